@@ -1,9 +1,60 @@
-// Skimwing's entry point. The window, the loop and the drawing come next;
-// for now the program builds the start-up world and ends.
-#include "game/world.hpp"
+// Skimwing: start-up, the frame loop, shutdown.
+//
+// One thread does everything. Each pass of the loop is one frame: every
+// pending event goes to the rules, the world advances one frame, the
+// picture is painted and shown, and the loop sleeps so that no more than
+// FPS frames run per second. All motion counts per frame, so a slow frame
+// slows the game rather than making it jump.
+#include "assets.hpp"
+#include "display.hpp"
+#include "draw.hpp"
+#include "events.hpp"
+#include "game/frame.hpp"
+#include "game/input.hpp"
+#include "pacing.hpp"
+
+#include <cstdio>
+#include <string>
+
+using namespace skimwing;
+
+namespace {
+
+int fail(const std::string& error, Assets& assets, Display& display)
+{
+    std::fprintf(stderr, "skimwing: %s\n", error.c_str());
+    free_assets(assets);
+    close_display(display);
+    return 1;
+}
+
+}  // namespace
 
 int main()
 {
-    const skimwing::GameState state = skimwing::make_start_state(skimwing::unpredictable_seed());
-    return state.running ? 0 : 1;
+    Display display;
+    Assets assets;
+    std::string error;
+    if (!open_display(display, error) || !load_assets(display.renderer, assets, error)) {
+        return fail(error, assets, display);
+    }
+    FramePacer clock = start_pacer(monotonic_now());
+    GameState state = make_start_state(unpredictable_seed());
+    ScoreLines lines;
+
+    while (state.running) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            handle_event(state, to_input_event(event));
+        }
+        update_frame(state);
+        draw_frame(display.renderer, state, assets, lines);
+        SDL_RenderPresent(display.renderer);
+        sleep_until(next_frame_start(clock, monotonic_now()));
+    }
+
+    free_score_lines(lines);
+    free_assets(assets);
+    close_display(display);
+    return 0;
 }

@@ -1,0 +1,120 @@
+#include "assets.hpp"
+
+#include "game/settings.hpp"
+
+namespace skimwing {
+
+namespace {
+
+std::string cannot_load(const char* path, const std::string& reason)
+{
+    return std::string("cannot load \"") + path + "\": " + reason;
+}
+
+SDL_Surface* load_png(const char* path, std::string& error)
+{
+    Bytes bytes;
+    std::string reason;
+    SDL_Surface* surface = nullptr;
+    if (read_file(path, bytes, reason)) {
+        surface = decode_png(bytes, reason);
+    }
+    if (surface == nullptr) {
+        error = cannot_load(path, reason);
+    }
+    return surface;
+}
+
+// A plain nearest-pixel resize that copies alpha rather than blending it.
+// Both sides share one format, which SDL's scaler needs.
+SDL_Surface* stretch(SDL_Surface* image, int w, int h, std::string& reason)
+{
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = source != nullptr && stretched != nullptr &&
+                    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE) == 0 &&
+                    SDL_BlitScaled(source, nullptr, stretched, nullptr) == 0;
+    SDL_FreeSurface(source);
+    if (!ok) {
+        reason = SDL_GetError();
+        SDL_FreeSurface(stretched);
+        return nullptr;
+    }
+    return stretched;
+}
+
+// Loads one image into a texture; the bird is stretched on the way.
+SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path, bool as_bird,
+                          std::string& error)
+{
+    SDL_Surface* image = load_png(path, error);
+    if (image == nullptr) {
+        return nullptr;
+    }
+    std::string reason;
+    if (as_bird) {
+        SDL_Surface* stretched = stretch(image, BIRD_SIZE, BIRD_SIZE, reason);
+        SDL_FreeSurface(image);
+        image = stretched;
+        if (image == nullptr) {
+            error = cannot_load(path, "cannot stretch the image: " + reason);
+            return nullptr;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    SDL_FreeSurface(image);
+    if (texture == nullptr) {
+        error = cannot_load(path, std::string("cannot make a texture: ") + SDL_GetError());
+    }
+    return texture;
+}
+
+}  // namespace
+
+bool load_assets(SDL_Renderer* renderer, Assets& assets, std::string& error)
+{
+    assets.background = load_texture(renderer, BACKGROUND_PATH, false, error);
+    if (assets.background == nullptr) {
+        return false;
+    }
+    assets.bird = load_texture(renderer, BIRD_PATH, true, error);
+    if (assets.bird == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < PIPE_SPRITE_PATHS.size(); ++i) {
+        assets.pipe_sprites[i] = load_texture(renderer, PIPE_SPRITE_PATHS[i], false, error);
+        if (assets.pipe_sprites[i] == nullptr) {
+            return false;
+        }
+    }
+    std::string reason;
+    if (read_file(FONT_PATH, assets.font_data, reason)) {
+        assets.font = open_font(assets.font_data, FONT_SIZE, reason);
+    }
+    if (assets.font == nullptr) {
+        error = cannot_load(FONT_PATH, reason);
+        return false;
+    }
+    return true;
+}
+
+void free_assets(Assets& assets)
+{
+    if (assets.font != nullptr) {
+        TTF_CloseFont(assets.font);
+    }
+    for (SDL_Texture* sprite : assets.pipe_sprites) {
+        if (sprite != nullptr) {
+            SDL_DestroyTexture(sprite);
+        }
+    }
+    if (assets.bird != nullptr) {
+        SDL_DestroyTexture(assets.bird);
+    }
+    if (assets.background != nullptr) {
+        SDL_DestroyTexture(assets.background);
+    }
+    assets = Assets{};
+}
+
+}  // namespace skimwing

@@ -1,0 +1,87 @@
+#include "display.hpp"
+
+#include "game/settings.hpp"
+
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+namespace skimwing {
+
+namespace {
+
+// SDL quietly falls back to drivers that show nothing when no display can
+// be reached; only a person who picked one of those on purpose gets it.
+bool shows_nothing(const char* driver)
+{
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+}  // namespace
+
+bool open_display(Display& display, std::string& error)
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    display.sdl_started = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr ||
+        (shows_nothing(driver) && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr)) {
+        error = "cannot open the display: no display was found (is DISPLAY set, and is the X "
+                "server running?)";
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the text renderer: ") + TTF_GetError();
+        return false;
+    }
+    display.ttf_started = true;
+
+    // Created at the display's own bounds: without a window manager SDL's
+    // full-screen flag alone leaves the X window at its requested size.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+        error = std::string("cannot read the display's size: ") + SDL_GetError();
+        return false;
+    }
+    display.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
+                                      SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (display.window == nullptr) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
+    if (display.renderer == nullptr) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    // Every coordinate stays one of the WIDTH x HEIGHT picture, letterboxed
+    // where the screen's shape differs.
+    if (SDL_RenderSetLogicalSize(display.renderer, WIDTH, HEIGHT) != 0) {
+        error = std::string("cannot scale the picture to the screen: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void close_display(Display& display)
+{
+    if (display.renderer != nullptr) {
+        SDL_DestroyRenderer(display.renderer);
+    }
+    if (display.window != nullptr) {
+        SDL_DestroyWindow(display.window);
+    }
+    if (display.ttf_started) {
+        TTF_Quit();
+    }
+    if (display.sdl_started) {
+        SDL_Quit();
+    }
+    display = Display{};
+}
+
+}  // namespace skimwing

@@ -1,0 +1,45 @@
+// Frame pacing: at most FPS frames per second, by sleeping to a deadline on
+// the monotonic clock. The arithmetic takes the clock's reading as a
+// parameter, so it can be tested without waiting.
+#pragma once
+
+#include "game/settings.hpp"
+
+#include <cstdint>
+
+namespace skimwing {
+
+using Nanoseconds = std::int64_t;
+
+inline constexpr Nanoseconds FRAME_INTERVAL = 1'000'000'000 / FPS;
+
+struct FramePacer {
+    Nanoseconds frame_deadline = 0;  // when the next frame may start
+};
+
+inline FramePacer start_pacer(Nanoseconds now)
+{
+    return {now + FRAME_INTERVAL};
+}
+
+// Given the time at the end of a frame, returns the moment to sleep until
+// and moves the deadline on. Deadlines follow each other at exactly
+// FRAME_INTERVAL, so a frame rate above FPS is impossible and sleeping a
+// little long does not slow the game down; a frame that ends after its
+// deadline starts a new schedule from now, so a stall is not made up.
+inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds now)
+{
+    if (now >= pacer.frame_deadline) {
+        pacer.frame_deadline = now + FRAME_INTERVAL;
+        return now;
+    }
+    const Nanoseconds start = pacer.frame_deadline;
+    pacer.frame_deadline += FRAME_INTERVAL;
+    return start;
+}
+
+// The monotonic clock, and sleeping until a moment on it.
+Nanoseconds monotonic_now();
+void sleep_until(Nanoseconds moment);
+
+}  // namespace skimwing
