@@ -9,8 +9,7 @@
 #include "display.hpp"
 #include "draw.hpp"
 #include "events.hpp"
-#include "game/frame.hpp"
-#include "game/input.hpp"
+#include "frame_loop.hpp"
 #include "pacing.hpp"
 
 #include <cstdio>
@@ -38,19 +37,13 @@ int main()
     if (!open_display(display, error) || !load_assets(display.renderer, assets, error)) {
         return fail(error, assets, display);
     }
+    preload_key_text_converter();
     FramePacer clock = start_pacer(monotonic_now());
     GameState state = make_start_state(unpredictable_seed());
     ScoreLines lines;
 
     while (state.running) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            handle_event(state, to_input_event(event));
-        }
-        update_frame(state);
-        draw_frame(display.renderer, state, assets, lines);
-        SDL_RenderPresent(display.renderer);
-        sleep_until(next_frame_start(clock, monotonic_now()));
+        run_frame(display.renderer, state, assets, lines, clock);
     }
 
     free_score_lines(lines);
