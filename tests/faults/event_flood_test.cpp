@@ -1,0 +1,124 @@
+// A flood of input: ten thousand key presses pending at the start of one
+// frame are all handled in that frame, and the frame still ends on time.
+// Runs the game's real frame on SDL's dummy video driver, which needs no
+// display.
+#include "asset_files.hpp"
+#include "assets.hpp"
+#include "draw.hpp"
+#include "frame_loop.hpp"
+#include "game/world.hpp"
+#include "pacing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace skimwing {
+namespace {
+
+constexpr int FLOOD = 10'000;
+
+SDL_Texture* blank_texture(SDL_Renderer* renderer, int w, int h)
+{
+    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+}
+
+// SDL on the dummy driver, with a window, a renderer and assets of the
+// right sizes: blank images and the game's own font.
+class EventFlood : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        window = SDL_CreateWindow("flood", 0, 0, WIDTH, HEIGHT, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        screen = SDL_CreateRenderer(window, -1, 0);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
+
+        assets.background = blank_texture(screen, WIDTH, HEIGHT);
+        assets.bird = blank_texture(screen, BIRD_SIZE, BIRD_SIZE);
+        for (SDL_Texture*& sprite : assets.pipe_sprites) {
+            sprite = blank_texture(screen, PIPE_WIDTH, PIPE_HEIGHT);
+        }
+        std::string reason;
+        const std::string font = std::string(SKIMWING_SOURCE_DIR) + "/" + FONT_PATH;
+        ASSERT_TRUE(read_file(font.c_str(), assets.font_data, reason)) << reason;
+        assets.font = open_font(assets.font_data, FONT_SIZE, reason);
+        ASSERT_NE(assets.font, nullptr) << reason;
+    }
+
+    void TearDown() override
+    {
+        free_score_lines(lines);
+        free_assets(assets);
+        if (screen != nullptr) {
+            SDL_DestroyRenderer(screen);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        TTF_Quit();
+        SDL_Quit();
+    }
+
+    static void push_key(SDL_Keycode key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    static int pending_events()
+    {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* screen = nullptr;
+    Assets assets;
+    ScoreLines lines;
+};
+
+TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameThatEndsOnTime)
+{
+    GameState state = make_start_state(7);
+    // Drop whatever the window's creation queued, then flood: other keys
+    // first, so that only the very last press starts the game; a quit
+    // request after them shows the whole batch was taken in this frame.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < FLOOD - 1; ++i) {
+        push_key(i % 2 == 0 ? SDLK_a : SDLK_ESCAPE);
+    }
+    push_key(SDLK_SPACE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    ASSERT_EQ(pending_events(), FLOOD + 1);
+
+    const Nanoseconds start = monotonic_now();
+    FramePacer clock = start_pacer(start);
+    run_frame(screen, state, assets, lines, clock);
+    const Nanoseconds took = monotonic_now() - start;
+
+    EXPECT_EQ(pending_events(), 0);
+    EXPECT_TRUE(state.game_active);
+    EXPECT_FALSE(state.running);
+    EXPECT_DOUBLE_EQ(state.bird_velocity, -JUMP_HEIGHT + GRAVITY);
+    // The frame ended before its deadline, so the schedule goes on at the
+    // normal interval rather than starting over late.
+    EXPECT_EQ(clock.frame_deadline, start + 2 * FRAME_INTERVAL)
+        << "the frame took " << took / 1000 << " us, longer than one interval";
+    RecordProperty("frame_us", std::to_string(took / 1000));
+}
+
+}  // namespace
+}  // namespace skimwing

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Once the game runs, it touches no file: every image and the font are read
+# at start-up, and nothing is written at all. The real game runs under
+# strace while Space starts, flaps and restarts games; after start-up no
+# system call may name a path, and no read, write or mapping may go to a
+# file rather than to the X server's socket.
+#   no_file_after_start_up.sh GAME SOURCE_DIR
+here=$(dirname "$0")
+source "$here/../../tools/xsession.sh"
+source "$here/../../tools/game_session.sh"
+game=$1
+source=$2
+
+start_game_session 1000x550 || exit 1
+enter_game_folder "$source"
+trace="$WORK_DIR/trace"
+# LeakSanitizer cannot work under a tracer; the other tests check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_game "$game" strace -f -ttt -yy -o "$trace" \
+  -e trace=%file,read,write,pread64,pwrite64,readv,writev,mmap
+wait_for_window || exit 1
+
+# Start-up ends with the font, the last file the game reads; the first
+# frames follow within moments.
+for tries in $(seq 200); do
+  grep -q "open.*assets/freesansbold.ttf\"" "$trace" && break
+  sleep 0.1
+done
+sleep 1
+from=$(date +%s.%N)
+# Two games: each starts and flaps, then falls out of the picture and ends.
+for game_number in 1 2; do
+  for flap in 1 2 3; do
+    xdotool key space
+    sleep 0.3
+  done
+  sleep 3
+done
+until=$(date +%s.%N)
+
+kill -TERM "$(pgrep -P "$GAME_PID")"
+wait_for_exit 20
+if [[ $GAME_STATUS -ne 0 ]]; then
+  echo "FAIL: the game ended with status $GAME_STATUS" >&2
+  cat "$GAME_ERR" >&2
+  exit 1
+fi
+no_sanitizer_report || exit 1
+
+# Lines are "PID SECONDS.MICROS CALL(ARGS) = RESULT"; with -yy a descriptor
+# shows what it is: <UNIX-STREAM:[...]> for the X server, </path> for a file.
+touched=$(awk -v from="$from" -v until="$until" '$2 >= from && $2 <= until' "$trace" |
+  grep -E ' (read|write|pread64|pwrite64|readv|writev|mmap)\([^<]*<\/| [a-z0-9_]+\([^)]*"' |
+  grep -vE ' (read|write|pread64|pwrite64|readv|writev|mmap)\([0-9]+<(UNIX|TCP|pipe|anon_inode|socket)')
+if [[ -n "$touched" ]]; then
+  echo "FAIL: the running game touched files:" >&2
+  echo "$touched" | head -20 >&2
+  exit 1
+fi
+calls=$(awk -v from="$from" -v until="$until" '$2 >= from && $2 <= until' "$trace" | wc -l)
+echo "no file touched in $calls traced calls while playing"
