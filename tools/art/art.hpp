@@ -6,10 +6,16 @@
 namespace art {
 
 constexpr int bird_size = 50;
+constexpr int column_width = 100;
+constexpr int column_height = 370;
+constexpr int column_designs = 3;
 
 // The bird in its own 50 x 50 design space; `simple` drops the details that
 // turn to noise at icon sizes.
 void draw_bird(Canvas& canvas, const Frame& frame, bool simple);
 Canvas draw_bird_image();
+
+// design 0: red bottle crates, 1: barrels in a rack, 2: cans on trays.
+Canvas draw_column(int design);
 
 }  // namespace art

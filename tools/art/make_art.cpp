@@ -39,6 +39,8 @@ int main(int argc, char** argv)
     };
     std::vector<Picture> pictures;
     pictures.push_back({"bird.png", art::draw_bird_image(), false});
+    for (int design = 0; design < art::column_designs; ++design)
+        pictures.push_back({"beerstack" + std::to_string(design + 1) + "-w100.png", art::draw_column(design), true});
 
     for (const Picture& picture : pictures) {
         std::string error;
