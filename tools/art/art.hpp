@@ -5,10 +5,14 @@
 
 namespace art {
 
+constexpr int screen_width = 1000;
+constexpr int screen_height = 550;
 constexpr int bird_size = 50;
 constexpr int column_width = 100;
 constexpr int column_height = 370;
 constexpr int column_designs = 3;
+
+Canvas draw_background();
 
 // The bird in its own 50 x 50 design space; `simple` drops the details that
 // turn to noise at icon sizes.

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
         bool opaque;
     };
     std::vector<Picture> pictures;
+    pictures.push_back({"background.png", art::draw_background(), true});
     pictures.push_back({"bird.png", art::draw_bird_image(), false});
     for (int design = 0; design < art::column_designs; ++design)
         pictures.push_back({"beerstack" + std::to_string(design + 1) + "-w100.png", art::draw_column(design), true});
