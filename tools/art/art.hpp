@@ -22,4 +22,6 @@ Canvas draw_bird_image();
 // design 0: red bottle crates, 1: barrels in a rack, 2: cans on trays.
 Canvas draw_column(int design);
 
+Canvas draw_icon(int size);
+
 }  // namespace art

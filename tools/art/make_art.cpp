@@ -28,9 +28,9 @@ int main(int argc, char** argv)
         return fail("usage: skimwing-art OUTPUT_FOLDER");
     const std::filesystem::path folder = argv[1];
     std::error_code error_code;
-    std::filesystem::create_directories(folder, error_code);
+    std::filesystem::create_directories(folder / "icons", error_code);
     if (error_code)
-        return fail("cannot create " + folder.string() + ": " + error_code.message());
+        return fail("cannot create " + (folder / "icons").string() + ": " + error_code.message());
 
     struct Picture {
         std::string name;
@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     pictures.push_back({"bird.png", art::draw_bird_image(), false});
     for (int design = 0; design < art::column_designs; ++design)
         pictures.push_back({"beerstack" + std::to_string(design + 1) + "-w100.png", art::draw_column(design), true});
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        pictures.push_back({"icons/skimwing-" + std::to_string(size) + ".png", art::draw_icon(size), false});
 
     for (const Picture& picture : pictures) {
         std::string error;
