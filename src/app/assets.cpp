@@ -11,20 +11,6 @@ std::string cannot_load(const char* path, const std::string& reason)
     return std::string("cannot load \"") + path + "\": " + reason;
 }
 
-SDL_Surface* load_png(const char* path, std::string& error)
-{
-    Bytes bytes;
-    std::string reason;
-    SDL_Surface* surface = nullptr;
-    if (read_file(path, bytes, reason)) {
-        surface = decode_png(bytes, reason);
-    }
-    if (surface == nullptr) {
-        error = cannot_load(path, reason);
-    }
-    return surface;
-}
-
 // A plain nearest-pixel resize that copies alpha rather than blending it.
 // Both sides share one format, which SDL's scaler needs.
 SDL_Surface* stretch(SDL_Surface* image, int w, int h, std::string& reason)
@@ -47,29 +33,44 @@ SDL_Surface* stretch(SDL_Surface* image, int w, int h, std::string& reason)
 SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path, bool as_bird,
                           std::string& error)
 {
-    SDL_Surface* image = load_png(path, error);
+    Bytes bytes;
+    std::string reason;
+    SDL_Texture* texture = nullptr;
+    if (read_file(path, bytes, reason)) {
+        texture = texture_from_png(renderer, bytes, as_bird, reason);
+    }
+    if (texture == nullptr) {
+        error = cannot_load(path, reason);
+    }
+    return texture;
+}
+
+}  // namespace
+
+SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, bool as_bird,
+                             std::string& reason)
+{
+    SDL_Surface* image = decode_png(png, reason);
     if (image == nullptr) {
         return nullptr;
     }
-    std::string reason;
     if (as_bird) {
-        SDL_Surface* stretched = stretch(image, BIRD_SIZE, BIRD_SIZE, reason);
+        std::string why;
+        SDL_Surface* stretched = stretch(image, BIRD_SIZE, BIRD_SIZE, why);
         SDL_FreeSurface(image);
         image = stretched;
         if (image == nullptr) {
-            error = cannot_load(path, "cannot stretch the image: " + reason);
+            reason = "cannot stretch the image: " + why;
             return nullptr;
         }
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
     SDL_FreeSurface(image);
     if (texture == nullptr) {
-        error = cannot_load(path, std::string("cannot make a texture: ") + SDL_GetError());
+        reason = std::string("cannot make a texture: ") + SDL_GetError();
     }
     return texture;
 }
-
-}  // namespace
 
 bool load_assets(SDL_Renderer* renderer, Assets& assets, std::string& error)
 {

@@ -26,6 +26,12 @@ inline constexpr std::array<const char*, 3> PIPE_SPRITE_PATHS{
 inline constexpr const char* FONT_PATH = "assets/freesansbold.ttf";
 inline constexpr int FONT_SIZE = 72;
 
+// Turns the bytes of one PNG file into a texture, stretched to BIRD_SIZE x
+// BIRD_SIZE first for the bird, as start-up does with each image. On
+// failure returns nullptr with the reason.
+SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, bool as_bird,
+                             std::string& reason);
+
 // Loads the five images in order, stretches the bird and opens the font,
 // all relative to the working directory. On failure returns false with a
 // message naming the file and the reason; what was loaded stays in `assets`
