@@ -182,6 +182,22 @@ TTF_Font* open_font(const Bytes& bytes, int size, std::string& reason)
         reason = std::string("not a usable font: ") + TTF_GetError();
         return nullptr;
     }
+    // A damaged font can claim glyphs of any size, and SDL_ttf would then try
+    // to make a surface of hundreds of megabytes for one line. Measuring
+    // loads only the glyphs' metrics.
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, FONT_PROBE_TEXT, &w, &h) != 0) {
+        reason = std::string("the font cannot render text: ") + TTF_GetError();
+        TTF_CloseFont(font);
+        return nullptr;
+    }
+    if (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) {
+        reason = "the font's glyphs are too large to draw: a line would be " +
+                 std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        TTF_CloseFont(font);
+        return nullptr;
+    }
     SDL_Surface* probe = TTF_RenderUTF8_Blended(font, FONT_PROBE_TEXT, {0, 0, 0, 255});
     const bool renders = probe != nullptr && shows_ink(probe);
     if (!renders) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace skimwing {
 namespace {
@@ -195,8 +196,9 @@ TEST_F(OpenFont, OpensTheGamesFont)
     TTF_CloseFont(font);
 }
 
-// Overwrites the table of glyph outlines with garbage.
-Bytes garbled_outlines(Bytes font)
+// Where the table with the given tag lies in a TrueType file: its offset and
+// its length, both 0 when there is none.
+std::pair<std::size_t, std::size_t> find_table(const Bytes& font, const char* tag)
 {
     const auto number = [&](std::size_t at, int bytes) {
         std::size_t value = 0;
@@ -207,10 +209,28 @@ Bytes garbled_outlines(Bytes font)
     };
     const std::size_t tables = number(4, 2);
     for (std::size_t entry = 12; entry < 12 + 16 * tables; entry += 16) {
-        if (std::memcmp(font.data() + entry, "glyf", 4) == 0) {
-            std::memset(font.data() + number(entry + 8, 4), 0xff, number(entry + 12, 4));
+        if (std::memcmp(font.data() + entry, tag, 4) == 0) {
+            return {number(entry + 8, 4), number(entry + 12, 4)};
         }
     }
+    return {0, 0};
+}
+
+// Overwrites the table of glyph outlines with garbage.
+Bytes garbled_outlines(Bytes font)
+{
+    const auto [at, length] = find_table(font, "glyf");
+    std::memset(font.data() + at, 0xff, length);
+    return font;
+}
+
+// Claims 16 font units to the em instead of 1000, so that every glyph comes
+// out some 60 times its size: the score lines would take gigabytes.
+Bytes giant_glyphs(Bytes font)
+{
+    const auto [at, length] = find_table(font, "head");
+    font[at + 18] = 0;  // unitsPerEm, big-endian
+    font[at + 19] = 16;
     return font;
 }
 
@@ -222,6 +242,7 @@ TEST_F(OpenFont, RefusesAFontThatCannotDrawTheTextLines)
         {"cut short", Bytes(font_file.begin(), font_file.begin() + 100'000),
          "the font renders text as nothing visible"},
         {"garbled outlines", garbled_outlines(font_file), "the font cannot render text: "},
+        {"giant glyphs", giant_glyphs(font_file), "the font's glyphs are too large to draw"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
