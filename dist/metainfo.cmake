@@ -14,7 +14,7 @@ function(skimwing_write_metainfo output screenshot_url)
     string(CONCAT METAINFO_SCREENSHOTS
       "  <screenshots>\n"
       "    <screenshot type=\"default\">\n"
-      "      <caption>The bird in play between columns of crates, barrels and cans</caption>\n"
+      "      <caption>The bird in play between columns of crates, kegs and cans</caption>\n"
       "      <image>${screenshot_url}</image>\n"
       "    </screenshot>\n"
       "  </screenshots>\n")
