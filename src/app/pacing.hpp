@@ -11,7 +11,9 @@ namespace skimwing {
 
 using Nanoseconds = std::int64_t;
 
-inline constexpr Nanoseconds FRAME_INTERVAL = 1'000'000'000 / FPS;
+// Rounded up: the truncated 16'666'666 ns would let 600 frames finish a
+// little before 10 s, a hair more than FPS.
+inline constexpr Nanoseconds FRAME_INTERVAL = (1'000'000'000 + FPS - 1) / FPS;
 
 struct FramePacer {
     Nanoseconds frame_deadline = 0;  // when the next frame may start
