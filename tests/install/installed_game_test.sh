@@ -3,29 +3,16 @@
 # by unpacking the Debian package into a fresh root, checks what was put in
 # place and validates the desktop entry and the metainfo; then starts the
 # installed `skimwing` through PATH from an unrelated folder under openbox,
-# waits for the window with its caption, closes it and expects status 0.
-#   installed_game_test.sh source|package BUILD_DIR SOURCE_DIR
-set -euo pipefail
-how=$1 build=$2 source=$3
+# waits for the window with its caption, asks it to close as a window
+# manager does, and expects status 0.
+#   installed_game_test.sh source|package BUILD_DIR CLOSE_WINDOW
+how=$1 build=$2 close_window=$3
+GAME=skimwing  # found on PATH, as a user starts it
+# shellcheck source=../x11/session.sh
+source "$(dirname "$0")/../x11/session.sh"
 ICON_SIZES=(16 32 48 64 128 256)
 ASSETS=(background.png bird.png beerstack1-w100.png beerstack2-w100.png beerstack3-w100.png
         freesansbold.ttf)
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-source "$source/tools/xsession.sh"
-start_x_server 1000x550 openbox
-work=$(mktemp -d "${TMPDIR:-/tmp}/skimwing-install.XXXXXX")
-game_pid=
-cleanup() {
-  [[ -n "$game_pid" ]] && kill -KILL "$game_pid" 2>/dev/null
-  stop_x_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Puts the game in place and sets `prefix` and `command_dir`, the folder put
 # on PATH to start it.
@@ -51,8 +38,9 @@ case "$how" in
     prefix=$work/root/usr
     command_dir=$prefix/bin
     ;;
-  *) fail "usage: $0 source|package BUILD_DIR SOURCE_DIR" ;;
+  *) fail "usage: $0 source|package BUILD_DIR CLOSE_WINDOW" ;;
 esac
+export PATH="$command_dir:$PATH"
 
 # What was installed: the game, its data, the desktop's files; nothing else
 # that runs.
@@ -82,37 +70,21 @@ man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/skimwing.6" 2>&1)
 [[ -z "$man_warnings" ]] || fail "the manual page: $man_warnings"
 
 # The player's part.
-elsewhere=$work/elsewhere
-mkdir "$elsewhere"
-cd "$elsewhere"
-PATH="$command_dir:$PATH" skimwing >"$work/game.log" 2>&1 &
-game_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Skimwing$' 2>/dev/null | head -n 1) || true
-  [[ -n "$window" ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended at start: $(cat "$work/game.log")"
-  sleep 0.1
-done
-[[ -n "$window" ]] || fail "no window with the caption Skimwing after 10 s"
-
-kill -TERM "$game_pid"
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after it was asked to close"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[[ $status -eq 0 ]] || fail "the game ended with status $status: $(cat "$work/game.log")"
+start_session 1000x550 openbox
+mkdir "$work/elsewhere"
+start_game "$work/elsewhere"
+window=$(wait_for_window)
+"$close_window" "$window"
+expect_exit 5 0
+[[ ! -s "$work/stdout" && ! -s "$work/stderr" ]] ||
+  fail "the game wrote while it ran: $(cat "$work/stdout" "$work/stderr")"
 
 # Without its data folder the command says so instead of starting the game
 # somewhere it cannot find its files.
 if [[ "$how" == source ]]; then
   mv "$prefix/share/skimwing" "$prefix/share/moved"
   status=0
-  message=$(PATH="$command_dir:$PATH" timeout 10 skimwing 2>&1) || status=$?
+  message=$(timeout 10 skimwing 2>&1) || status=$?
   [[ $status -eq 1 && "$message" == *"cannot enter the game's data folder $prefix/share/skimwing" ]] ||
     fail "without its data folder the command ended with status $status: $message"
 fi
