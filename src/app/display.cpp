@@ -22,6 +22,9 @@ bool shows_nothing(const char* driver)
 
 bool open_display(Display& display, std::string& error)
 {
+    // Asked first, by a child process of its own, and answered while SDL
+    // starts and the window opens.
+    display.renderer_probe = start_renderer_probe();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -53,9 +56,9 @@ bool open_display(Display& display, std::string& error)
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
+    display.renderer = create_chosen_renderer(display.window, display.renderer_probe,
+                                              display.renderer_path, error);
     if (display.renderer == nullptr) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
     // Every coordinate stays one of the WIDTH x HEIGHT picture, letterboxed
@@ -69,6 +72,7 @@ bool open_display(Display& display, std::string& error)
 
 void close_display(Display& display)
 {
+    stop_renderer_probe(display.renderer_probe);
     if (display.renderer != nullptr) {
         SDL_DestroyRenderer(display.renderer);
     }

@@ -2,6 +2,8 @@
 // and a renderer whose picture is the game's WIDTH x HEIGHT surface.
 #pragma once
 
+#include "renderer_choice.hpp"
+
 #include <SDL.h>
 
 #include <string>
@@ -13,6 +15,8 @@ struct Display {
     bool ttf_started = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // the game's `screen`
+    RendererPath renderer_path = RendererPath::none;  // which renderer start-up chose
+    RendererProbe renderer_probe;                     // only while start-up runs
 };
 
 inline constexpr const char* CAPTION = "Skimwing";
