@@ -11,7 +11,9 @@ namespace skimwing {
 
 using Nanoseconds = std::int64_t;
 
-inline constexpr Nanoseconds FRAME_INTERVAL = 1'000'000'000 / FPS;
+// Rounded up: 1/60 s is not a whole number of nanoseconds, and the rounded-
+// down 16 666 666 ns would make a little more than FPS frames per second.
+inline constexpr Nanoseconds FRAME_INTERVAL = (1'000'000'000 + FPS - 1) / FPS;
 
 struct FramePacer {
     Nanoseconds frame_deadline = 0;  // when the next frame may start

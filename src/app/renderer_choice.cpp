@@ -39,8 +39,9 @@ char ask_sdl()
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info;
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
-        return NO_ACCELERATION;
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        (info.flags & SDL_RENDERER_ACCELERATED) == 0) {
+        return NO_ACCELERATION;  // SDL_RENDER_DRIVER=software, say
     }
     if (std::strncmp(info.name, "opengl", 6) != 0) {
         return REAL_GPU;  // SDL's other accelerated renderers need a graphics processor
