@@ -70,8 +70,8 @@ int main()
     if (SDL_GetDisplayBounds(0, &bounds) != 0) {
         fail("cannot read the display's size", SDL_GetError());
     }
-    SDL_Window* window = SDL_CreateWindow("Skimwing floor", bounds.x, bounds.y, bounds.w,
-                                          bounds.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* window = SDL_CreateWindow("Skimwing floor", bounds.x, bounds.y, bounds.w, bounds.h,
+                                          SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (window == nullptr) {
         fail("cannot open the window", SDL_GetError());
     }
@@ -116,14 +116,16 @@ int main()
         // Four columns, as many as the game ever shows, scrolling round.
         constexpr int ROUND = 4 * HORIZONTAL_PIPE_SPACING;
         for (int i = 0; i < 4; ++i) {
-            const int x = WIDTH - static_cast<int>((frame * PIPE_SCROLL_SPEED +
-                                                    i * HORIZONTAL_PIPE_SPACING) % ROUND) + 100;
+            const int x = WIDTH -
+                          static_cast<int>(
+                              (frame * PIPE_SCROLL_SPEED + i * HORIZONTAL_PIPE_SPACING) % ROUND) +
+                          100;
             const int gap_top = 50 + 60 * i;
             copy(renderer, columns[static_cast<std::size_t>(i % 3)], x, gap_top - PIPE_HEIGHT);
             copy(renderer, columns[static_cast<std::size_t>(i % 3)], x, gap_top + PIPE_GAP);
         }
-        const SDL_Rect bird_place{bird_x, HEIGHT / 2 + static_cast<int>(frame % 60) - 30,
-                                  BIRD_SIZE, BIRD_SIZE};
+        const SDL_Rect bird_place{bird_x, HEIGHT / 2 + static_cast<int>(frame % 60) - 30, BIRD_SIZE,
+                                  BIRD_SIZE};
         SDL_RenderCopy(renderer, bird, nullptr, &bird_place);
         copy(renderer, game_over_line, WIDTH / 2 - over_w / 2, HEIGHT / 2 - over_h / 2);
         copy(renderer, score_line, 10, 10);

@@ -67,7 +67,8 @@ __attribute__((destructor)) void write_stamps()
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer)
 {
-    static const auto real_present = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    static const auto real_present =
+        reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     if (stamp_count == 0) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer, &info) == 0) {

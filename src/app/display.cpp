@@ -18,17 +18,6 @@ bool shows_nothing(const char* driver)
            std::strcmp(driver, "evdev") == 0;
 }
 
-// SDL converts the text of every key press from ISO-8859-1 to UTF-8 with
-// iconv, and the C library loads that converter from a file the first time.
-// Loaded here, it stays loaded, so the running game reads no file.
-void load_key_text_converter()
-{
-    SDL_iconv_t converter = SDL_iconv_open("UTF-8", "ISO-8859-1");
-    if (converter != reinterpret_cast<SDL_iconv_t>(-1)) {
-        SDL_iconv_close(converter);
-    }
-}
-
 }  // namespace
 
 bool open_display(Display& display, std::string& error)
@@ -41,7 +30,6 @@ bool open_display(Display& display, std::string& error)
         return false;
     }
     display.sdl_started = true;
-    load_key_text_converter();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr ||
         (shows_nothing(driver) && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr)) {

@@ -38,6 +38,7 @@ int main()
     if (!open_display(display, error) || !load_assets(display.renderer, assets, error)) {
         return fail(error, assets, display);
     }
+    preload_key_text_converter();
     FramePacer clock = start_pacer(monotonic_now());
     GameState state = make_start_state(unpredictable_seed());
     ScoreLines lines;

@@ -149,8 +149,8 @@ void stop_renderer_probe(RendererProbe& probe)
     probe = RendererProbe{};
 }
 
-SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe& probe,
-                                     RendererPath& path, std::string& error)
+SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe& probe, RendererPath& path,
+                                     std::string& error)
 {
     const char verdict = read_answer(probe);
     if (verdict == REAL_GPU) {

@@ -44,8 +44,8 @@ RendererProbe start_renderer_probe();
 // framebuffer off OpenGL. Falls back to the software renderer when the
 // accelerated one cannot be made. Sets `path` to the path taken. On failure
 // returns nullptr with the reason.
-SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe& probe,
-                                     RendererPath& path, std::string& error);
+SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe& probe, RendererPath& path,
+                                     std::string& error);
 
 // Ends the probe if it still runs and reaps the child; safe to call twice.
 void stop_renderer_probe(RendererProbe& probe);

@@ -20,6 +20,8 @@ log=$(mktemp "${TMPDIR:-/tmp}/skimwing-strace.XXXXXX")
 trap 'stop_x_server; rm -f "$log"' EXIT
 
 cd "$folder" || exit 1
+# LeakSanitizer cannot work under ptrace; the other tests check for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 strace -f -qq -o "$log" -e trace=%file,clock_nanosleep -e signal=none "$game" &
 tracer=$!
 sleep 2

@@ -71,9 +71,9 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
 {
     Opened opened;
     ASSERT_TRUE(opened.ok) << opened.error;
-    const RendererPath expected =
-        std::getenv("SDL_RENDER_DRIVER") == nullptr ? RendererPath::software
-                                                    : RendererPath::software_fallback;
+    const RendererPath expected = std::getenv("SDL_RENDER_DRIVER") == nullptr
+                                      ? RendererPath::software
+                                      : RendererPath::software_fallback;
     EXPECT_EQ(opened.display.renderer_path, expected);
     EXPECT_EQ(renderer_name(opened.display.renderer), "software");
 
