@@ -50,7 +50,7 @@ int main()
         }
         update_frame(state);
         draw_frame(display.renderer, state, assets, lines);
-        SDL_RenderPresent(display.renderer);
+        present_frame(display.renderer, display.picture);
         sleep_until(next_frame_start(clock, monotonic_now()));
     }
 

@@ -2,6 +2,7 @@
 // on: an X server without a graphics processor, where OpenGL is Mesa's
 // software rasteriser. Run under an X server of its own (under_x.sh).
 #include "display.hpp"
+#include "game/settings.hpp"
 #include "renderer_choice.hpp"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,12 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
     EXPECT_FALSE(mapped("libGL")) << "OpenGL is loaded";
     EXPECT_FALSE(mapped("libLLVM")) << "the software rasteriser is loaded";
     EXPECT_EQ(opened.display.renderer_probe.child, -1) << "the probe's child is not reaped";
+
+    // Painted apart exactly when the screen is not the picture's size.
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    EXPECT_EQ(opened.display.picture != nullptr, bounds.w != WIDTH || bounds.h != HEIGHT)
+        << bounds.w << " x " << bounds.h;
 }
 
 // A second start-up in the same process chooses the same way; the probe's

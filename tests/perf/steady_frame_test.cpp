@@ -10,6 +10,7 @@
 // that allocates nothing rasterised no text either.
 #include "assets.hpp"
 #include "autopilot.hpp"
+#include "display.hpp"
 #include "draw.hpp"
 #include "game/frame.hpp"
 #include "game/input.hpp"
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -70,10 +72,25 @@ namespace {
 // Counting starts before main, before SDL has allocated anything.
 const bool sdl_counted = testing::start_counting_sdl_allocations();
 
-class SteadyFrame : public ::testing::Test {
+// The screens the frames are shown on: the picture's own size, painted
+// straight into it, and a full-HD screen with the picture painted apart
+// and scaled, as the game does there.
+struct Screen {
+    int w;
+    int h;
+    bool apart;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.w << " x " << screen.h << (screen.apart ? ", painted apart" : "");
+}
+
+class SteadyFrame : public ::testing::TestWithParam<Screen> {
   protected:
     SDL_Surface* surface = nullptr;
     SDL_Renderer* screen = nullptr;
+    SDL_Texture* picture = nullptr;
     Assets assets;
     ScoreLines lines;
     GameState state = make_start_state(2024);
@@ -95,17 +112,23 @@ class SteadyFrame : public ::testing::Test {
         }
         update_frame(state);
         draw_frame(screen, state, assets, lines);
-        SDL_RenderPresent(screen);
+        present_frame(screen, picture);
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
+        const Screen size = GetParam();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(surface, nullptr) << SDL_GetError();
         screen = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(screen, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT), 0) << SDL_GetError();
+        if (size.apart) {
+            picture = paint_apart(screen, SDL_PIXELFORMAT_RGB888);
+            ASSERT_NE(picture, nullptr) << SDL_GetError();
+        }
         std::string error;
         ASSERT_TRUE(load_assets(screen, assets, error)) << error;
     }
@@ -114,6 +137,9 @@ class SteadyFrame : public ::testing::Test {
     {
         free_score_lines(lines);
         free_assets(assets);
+        if (picture != nullptr) {
+            SDL_DestroyTexture(picture);
+        }
         if (screen != nullptr) {
             SDL_DestroyRenderer(screen);
         }
@@ -122,7 +148,7 @@ class SteadyFrame : public ::testing::Test {
     }
 };
 
-TEST_F(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
+TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 {
     // Buffers settle once a game has shown the most a frame can hold (four
     // columns) and ended: play until the start of the game after that.
@@ -161,7 +187,7 @@ TEST_F(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 }
 
 // The count sees what it must: a new score's text allocates.
-TEST_F(SteadyFrame, TheCountSeesTextBeingMade)
+TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
 {
     draw_frame(screen, state, assets, lines);
     const long before = allocations;
@@ -169,6 +195,13 @@ TEST_F(SteadyFrame, TheCountSeesTextBeingMade)
     draw_frame(screen, state, assets, lines);
     EXPECT_GT(allocations, before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrame,
+                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true}),
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                             return std::to_string(screen.param.w) + "x" +
+                                    std::to_string(screen.param.h);
+                         });
 
 }  // namespace
 }  // namespace skimwing
