@@ -19,7 +19,7 @@ Canvas draw_background();
 void draw_bird(Canvas& canvas, const Frame& frame, bool simple);
 Canvas draw_bird_image();
 
-// design 0: red bottle crates, 1: barrels in a rack, 2: cans on trays.
+// design 0: red bottle crates, 1: steel kegs in a rack, 2: cans on trays.
 Canvas draw_column(int design);
 
 Canvas draw_icon(int size);

@@ -71,47 +71,51 @@ void draw_crates(Canvas& canvas)
         draw_bottle_crate(canvas, {{0.0f, static_cast<float>(i) * crate_height}, 1.0f});
 }
 
-void draw_barrel(Canvas& canvas, float top)
+// One steel keg lying on its side in a rack cell of 100 x 62: rubber ends
+// with handle slots, two rolling rings and a label in the middle.
+void draw_keg(Canvas& canvas, float top)
 {
     const float cy = top + 31.0f;
     const Bounds cell{0.0f, top, 100.0f, top + 62.0f};
-    // Half height swells from 24 at the ends to 30 at the middle.
-    const auto half_height = [](float x) {
-        const float t = (x - 50.0f) / 46.0f;
-        return 24.0f + 6.0f * (1.0f - t * t);
+    const auto across = [&](Vec2 p) { return (p.y - cy) / 24.0f; };
+    // Light from above: a bright band near the top, shade along the bottom.
+    const auto shaded = [&](Rgba light, Rgba middle, Rgba dark) {
+        return [=](Vec2 p) {
+            const float v = across(p);
+            if (v > -0.7f && v < -0.35f)
+                return light;
+            return v > 0.55f ? dark : middle;
+        };
     };
-    const auto barrel = [&](Vec2 p) { return std::max(std::abs(p.x - 50.0f) - 46.0f, std::abs(p.y - cy) - half_height(p.x)); };
-    const auto across = [&](Vec2 p) { return (p.y - cy) / half_height(p.x); };
 
-    paint_outlined(canvas, identity_frame, cell, barrel, ink, 2.0f, [&](Vec2 p) {
-        const float v = across(p);
-        if (v < -0.6f)
-            return wood_light;
-        if (v > 0.6f)
-            return wood_dark;
-        return std::abs(p.x - 50.0f) > 42.0f ? wood_dark : wood;
-    });
-    // Seams between staves run along the barrel.
-    for (const float v : {-0.6f, -0.2f, 0.2f, 0.6f}) {
+    const auto body = [&](Vec2 p) { return sd_box(p, {50.0f, cy}, {40.0f, 24.0f}, 2.0f); };
+    paint_outlined(canvas, identity_frame, cell, body, ink, 2.0f, shaded(silver, steel, silver_dark));
+    // Fine streaks of brushed steel.
+    for (const float v : {-0.15f, 0.1f, 0.35f})
         paint(canvas, identity_frame, cell,
-              [&](Vec2 p) { return std::max(std::abs(p.y - cy - v * half_height(p.x)) - 0.5f, barrel(p) + 2.0f); },
-              solid(Rgba{ink.r, ink.g, ink.b, 0.55f}));
+              [&](Vec2 p) { return std::max(std::abs(p.y - cy - v * 24.0f) - 0.4f, body(p) + 2.0f); },
+              solid(Rgba{silver.r, silver.g, silver.b, 0.6f}));
+    for (const float x : {33.0f, 67.0f}) {
+        const auto ring = [&](Vec2 p) { return sd_box(p, {x, cy}, {2.5f, 25.0f}, 1.0f); };
+        paint_outlined(canvas, identity_frame, cell, ring, ink, 1.0f, shaded(silver, steel, silver_dark));
     }
-    for (const float x : {14.0f, 30.0f, 70.0f, 86.0f}) {
-        const auto band = [&](Vec2 p) { return std::max(std::abs(p.x - x) - 3.0f, barrel(p) + 1.0f); };
-        paint_outlined(canvas, identity_frame, cell, band, ink, 1.0f,
-                       [&](Vec2 p) { return across(p) < -0.45f ? hoop_light : hoop; });
+    // The rubber ends stand a little proud of the steel, like bumpers.
+    for (const float x : {11.0f, 89.0f}) {
+        const auto end = [&](Vec2 p) { return sd_box(p, {x, cy}, {7.0f, 27.0f}, 4.0f); };
+        paint_outlined(canvas, identity_frame, cell, end, ink, 2.0f, shaded(rubber_light, rubber, rubber_dark));
+        paint_outlined(canvas, identity_frame, cell,
+                       [&](Vec2 p) { return sd_capsule(p, {x, cy - 8.0f}, {x, cy + 8.0f}, 2.0f); }, ink, 1.0f,
+                       solid(rack_inside));
     }
-    // Branded oval in the middle.
-    const auto brand = [&](Vec2 p) { return sd_ellipse(p, {50.0f, cy}, {10.0f, 8.0f}); };
-    paint_outlined(canvas, identity_frame, cell, brand, ink, 1.0f, solid(wood_light));
+    const auto plate = [&](Vec2 p) { return sd_ellipse(p, {50.0f, cy}, {10.0f, 8.0f}); };
+    paint_outlined(canvas, identity_frame, cell, plate, ink, 1.0f, solid(label));
     paint(canvas, identity_frame, cell, [&](Vec2 p) { return sd_wing_mark(p, {45.0f, cy + 4.0f}, 9.0f); },
-          solid(wood_dark));
+          solid(rubber));
 }
 
-void draw_barrels(Canvas& canvas)
+void draw_kegs(Canvas& canvas)
 {
-    // Six beams of 10 px hold five barrels of 62 px: 6 * 10 + 5 * 62 = 370.
+    // Six beams of 10 px hold five kegs of 62 px: 6 * 10 + 5 * 62 = 370.
     const Bounds all{0.0f, 0.0f, 100.0f, 370.0f};
     paint(canvas, identity_frame, all, [](Vec2 p) { return sd_box(p, {50.0f, 185.0f}, {50.0f, 185.0f}, 0.0f); },
           solid(rack_inside));
@@ -120,7 +124,7 @@ void draw_barrels(Canvas& canvas)
                        ink, 1.5f, solid(rack));
     }
     for (int i = 0; i < 5; ++i)
-        draw_barrel(canvas, 10.0f + static_cast<float>(i) * 72.0f);
+        draw_keg(canvas, 10.0f + static_cast<float>(i) * 72.0f);
     for (int i = 0; i < 6; ++i) {
         const float top = static_cast<float>(i) * 72.0f;
         const auto beam = [&](Vec2 p) { return sd_box(p, {50.0f, top + 5.0f}, {50.0f, 5.0f}, 0.0f); };
@@ -128,7 +132,7 @@ void draw_barrels(Canvas& canvas)
                        [&](Vec2 p) { return p.y < top + 4.0f ? rack_light : rack; });
         for (const float x : {8.0f, 92.0f})
             paint(canvas, identity_frame, all, [&](Vec2 p) { return sd_circle(p, {x, top + 5.0f}, 1.4f); },
-                  solid(hoop_light));
+                  solid(silver));
     }
 }
 
@@ -196,7 +200,7 @@ Canvas draw_column(int design)
     if (design == 0)
         draw_crates(canvas);
     else if (design == 1)
-        draw_barrels(canvas);
+        draw_kegs(canvas);
     else
         draw_cans(canvas);
     return canvas;

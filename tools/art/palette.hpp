@@ -35,28 +35,32 @@ constexpr Rgba beak = hex(0xff7a3a);
 constexpr Rgba beak_shade = hex(0xdd4f2b);
 constexpr Rgba eye_white = hex(0xffffff);
 
-constexpr Rgba crate_red = hex(0xd9473c);
-constexpr Rgba crate_light = hex(0xf06e57);
-constexpr Rgba crate_dark = hex(0xa83430);
-constexpr Rgba crate_inside = hex(0x3e1f2b);
-constexpr Rgba bottle = hex(0x7d4a1f);
-constexpr Rgba bottle_light = hex(0xb77434);
+constexpr Rgba crate_red = hex(0xe0475a);
+constexpr Rgba crate_light = hex(0xf26d7a);
+constexpr Rgba crate_dark = hex(0xb23448);
+// The shadow inside a crate stays a deep red, and its bottles are green glass,
+// so neither the black score line nor the brown game-over line sinks into them.
+constexpr Rgba crate_inside = hex(0x8a2a45);
+constexpr Rgba bottle = hex(0x2e8a52);
+constexpr Rgba bottle_light = hex(0x7fd39a);
 constexpr Rgba cap = hex(0xf4c542);
 constexpr Rgba cap_light = hex(0xfff0a6);
 constexpr Rgba label = hex(0xf7e8c4);
 
-constexpr Rgba wood = hex(0xc67d40);
-constexpr Rgba wood_light = hex(0xdf9a5a);
-constexpr Rgba wood_dark = hex(0x9b5728);
-constexpr Rgba rack = hex(0x6f4529);
-constexpr Rgba rack_light = hex(0x8e5b36);
-constexpr Rgba rack_inside = hex(0x3a2420);
-constexpr Rgba hoop = hex(0x4d4b5c);
-constexpr Rgba hoop_light = hex(0x9297aa);
+// Steel kegs with green rubber ends in a slate rack: cool colours, well away
+// from the brown of the game-over line that crosses any column.
+constexpr Rgba steel = hex(0xb9c4d1);
+constexpr Rgba rubber = hex(0x3a9d5d);
+constexpr Rgba rubber_light = hex(0x6cc487);
+constexpr Rgba rubber_dark = hex(0x2a7646);
+constexpr Rgba rack = hex(0x5b6b82);
+constexpr Rgba rack_light = hex(0x8194ad);
+constexpr Rgba rack_inside = hex(0x3c4759);
 
 constexpr Rgba can_blue = hex(0x2f6fd6);
 constexpr Rgba can_light = hex(0x5d98ef);
 constexpr Rgba can_dark = hex(0x2151a8);
+// Can rims and the light and dark of keg steel.
 constexpr Rgba silver = hex(0xd8e0ea);
 constexpr Rgba silver_dark = hex(0x9ba9ba);
 constexpr Rgba card = hex(0xcb9d63);
