@@ -119,6 +119,11 @@ bool names_software_rasteriser(const char* gl_renderer)
 
 RendererProbe start_renderer_probe()
 {
+    // A child of a process already connected to the window system would
+    // share its connection and garble it: then there is no probe.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return {};
+    }
     std::array<int, 2> pipe_ends{};
     if (pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
         return {};

@@ -35,7 +35,8 @@ struct RendererProbe {
 
 // Starts the probe. Must be called before SDL_Init, while the process has no
 // connection to the window system and no threads: the child makes its own.
-// When it cannot be started, the answer is "no accelerated renderer".
+// When it cannot be started (or SDL's video is already running), the
+// answer is "no accelerated renderer".
 RendererProbe start_renderer_probe();
 
 // Waits for the probe's answer (a few seconds at most: a child that hangs
