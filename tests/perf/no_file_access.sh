@@ -41,11 +41,12 @@ if [[ $status -ne 0 ]]; then
   exit 1
 fi
 
-# Lines are "TID syscall(...)". The game's own threads are its main
-# thread and whatever it cloned after the probe's child was gone; the
-# frames run between the main thread's first and last pacing sleep.
+# Lines are "TID syscall(...)". The frames run between the main thread's
+# first and last pacing sleep, an absolute one on the monotonic clock (SDL
+# sleeps relative to the wall clock during start-up, while the renderer
+# probe's child may still be loading drivers); by then that child is gone.
 awk -v main="$game_pid" '
-  $1 == main && /clock_nanosleep/ { if (!first) first = NR; last = NR }
+  $1 == main && /clock_nanosleep\(CLOCK_MONOTONIC, TIMER_ABSTIME/ { if (!first) first = NR; last = NR }
   { line[NR] = $0 }
   END {
     if (!first) { print "the game never slept between frames"; exit 1 }
