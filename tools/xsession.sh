@@ -1,6 +1,9 @@
+# shellcheck shell=bash
 # A private X server for tests, benchmarks and screenshots. Source it, then:
 #   start_x_server 1000x550 [openbox]   starts Xvfb (and openbox), exports DISPLAY
 #   stop_x_server                       ends both; also runs on the shell's EXIT
+# start_x_server replaces the shell's EXIT trap: a script with its own sets
+# it afterwards and calls stop_x_server from it.
 # Xvfb picks a free display number itself, so several can run at once.
 
 X_SERVER_PID=
@@ -27,17 +30,29 @@ start_x_server() {
     openbox --sm-disable >/dev/null 2>&1 &
     WINDOW_MANAGER_PID=$!
     # openbox is ready once it has claimed the screen's window-manager selection.
-    local tries
-    for tries in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    local ready=""
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && ready=yes && break
       sleep 0.05
     done
+    if [[ -z "$ready" ]]; then
+      echo "xsession: openbox did not start" >&2
+      return 1
+    fi
   fi
 }
 
 stop_x_server() {
-  [[ -n "$WINDOW_MANAGER_PID" ]] && kill "$WINDOW_MANAGER_PID" 2>/dev/null && wait "$WINDOW_MANAGER_PID" 2>/dev/null
-  [[ -n "$X_SERVER_PID" ]] && kill "$X_SERVER_PID" 2>/dev/null && wait "$X_SERVER_PID" 2>/dev/null
+  # Each step may fail (already gone, or killed by the signal) without
+  # ending a caller that runs under set -e.
+  if [[ -n "$WINDOW_MANAGER_PID" ]]; then
+    kill "$WINDOW_MANAGER_PID" 2>/dev/null || true
+    wait "$WINDOW_MANAGER_PID" 2>/dev/null || true
+  fi
+  if [[ -n "$X_SERVER_PID" ]]; then
+    kill "$X_SERVER_PID" 2>/dev/null || true
+    wait "$X_SERVER_PID" 2>/dev/null || true
+  fi
   WINDOW_MANAGER_PID=
   X_SERVER_PID=
   return 0

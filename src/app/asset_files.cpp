@@ -2,9 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace skimwing {
@@ -15,41 +18,111 @@ constexpr std::array<unsigned char, 8> PNG_SIGNATURE{0x89, 'P', 'N', 'G', '\r', 
 // Signature, then the first chunk: length, "IHDR", width, height.
 constexpr std::size_t PNG_HEADER_BYTES = 24;
 
+// Every character the two text lines can show.
+constexpr const char* FONT_PROBE_TEXT = "Game Over - Score: 0123456789";
+
 std::uint32_t big_endian(const unsigned char* p)
 {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
            std::uint32_t{p[3]};
 }
 
+// Whether every chunk after the signature lies wholly in the file, up to
+// the closing IEND. The decoder would find a cut only part-way, and print
+// its own complaint besides.
+bool has_every_chunk(const Bytes& png)
+{
+    std::size_t at = PNG_SIGNATURE.size();
+    while (png.size() - at >= 12) {  // length, type, data, checksum
+        const std::uint64_t end = at + 12 + std::uint64_t{big_endian(png.data() + at)};
+        if (end > png.size()) {
+            return false;
+        }
+        if (std::memcmp(png.data() + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at = static_cast<std::size_t>(end);
+    }
+    return false;
+}
+
+// Why an opened file cannot be one of the game's files; empty when it can.
+std::string refusal(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "not a regular file";
+    }
+    if (status.st_size > MAX_FILE_BYTES) {
+        return "the file is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB";
+    }
+    return {};
+}
+
+bool read_all(int file, std::size_t size, Bytes& bytes, std::string& reason)
+{
+    bytes.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = read(file, bytes.data() + got, size - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        if (n == 0) {
+            break;  // shrank since fstat: keep what is there
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return true;
+}
+
+// A damaged font can open and render a surface of the right size that
+// shows nothing, so look for at least one pixel that is not transparent.
+bool shows_ink(SDL_Surface* text)
+{
+    if (text->format->BytesPerPixel != 4 || SDL_LockSurface(text) != 0) {
+        return false;
+    }
+    bool ink = false;
+    for (int y = 0; y < text->h && !ink; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(text->pixels) + static_cast<std::ptrdiff_t>(y) * text->pitch);
+        for (int x = 0; x < text->w && !ink; ++x) {
+            ink = (row[x] & text->format->Amask) != 0;
+        }
+    }
+    SDL_UnlockSurface(text);
+    return ink;
+}
+
 }  // namespace
 
 bool read_file(const char* path, Bytes& bytes, std::string& reason)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    // Non-blocking, so that a pipe of that name cannot stall the start-up;
+    // for a regular file the flag changes nothing.
+    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
         reason = std::strerror(errno);
         return false;
     }
-    bytes.clear();
-    std::array<unsigned char, 64 * 1024> chunk;
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
-        if (static_cast<long>(bytes.size()) > MAX_FILE_BYTES) {
-            reason = "the file is larger than 64 MB";
-            ok = false;
-            break;
-        }
-        if (got < chunk.size()) {
-            if (std::ferror(file)) {
-                reason = std::strerror(errno);
-                ok = false;
-            }
-            break;
-        }
+    struct stat status {};
+    bool ok = false;
+    if (fstat(file, &status) != 0) {
+        reason = std::strerror(errno);
+    } else {
+        reason = refusal(status);
+        ok = reason.empty() &&
+             read_all(file, static_cast<std::size_t>(status.st_size), bytes, reason);
     }
-    std::fclose(file);
+    close(file);
     return ok;
 }
 
@@ -71,6 +144,10 @@ SDL_Surface* decode_png(const Bytes& bytes, std::string& reason)
         reason = "the image declares a size of " + std::to_string(width) + " x " +
                  std::to_string(height) + ", more than " + std::to_string(MAX_IMAGE_SIDE) +
                  " x " + std::to_string(MAX_IMAGE_SIDE) + " or empty";
+        return nullptr;
+    }
+    if (!has_every_chunk(bytes)) {
+        reason = "the file is cut short";
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -105,15 +182,15 @@ TTF_Font* open_font(const Bytes& bytes, int size, std::string& reason)
         reason = std::string("not a usable font: ") + TTF_GetError();
         return nullptr;
     }
-    SDL_Surface* probe = TTF_RenderUTF8_Blended(font, "Game Over - Score: 0123456789", {0, 0, 0, 255});
-    if (probe == nullptr || probe->w == 0 || probe->h == 0) {
-        reason = std::string("the font cannot render text: ") + TTF_GetError();
-        SDL_FreeSurface(probe);
+    SDL_Surface* probe = TTF_RenderUTF8_Blended(font, FONT_PROBE_TEXT, {0, 0, 0, 255});
+    const bool renders = probe != nullptr && shows_ink(probe);
+    if (!renders) {
+        reason = probe == nullptr ? std::string("the font cannot render text: ") + TTF_GetError()
+                                  : std::string("the font renders text as nothing visible");
         TTF_CloseFont(font);
-        return nullptr;
     }
     SDL_FreeSurface(probe);
-    return font;
+    return renders ? font : nullptr;
 }
 
 }  // namespace skimwing

@@ -19,17 +19,20 @@ inline constexpr int MAX_IMAGE_SIDE = 4096;
 // No file of the game comes near this; anything bigger is not ours.
 inline constexpr long MAX_FILE_BYTES = 64L * 1024 * 1024;
 
-// Reads the whole file. On failure returns false with the reason.
+// Reads the whole file. On failure returns false with the reason; a
+// directory, a pipe or a device of that name, or a file larger than
+// MAX_FILE_BYTES, is refused without reading.
 bool read_file(const char* path, Bytes& bytes, std::string& reason);
 
 // Decodes a PNG held in memory into a surface that keeps its alpha.
-// Refuses anything that is not a PNG, or declares a size of more than
-// MAX_IMAGE_SIDE on a side, before handing it to the decoder.
+// Refuses anything that is not a PNG, is cut short, or declares a size of
+// more than MAX_IMAGE_SIDE on a side, before handing it to the decoder.
 SDL_Surface* decode_png(const Bytes& bytes, std::string& reason);
 
-// Opens a TrueType font from memory at the given size and renders a line
-// with it once, since a damaged font can open and still fail to draw. The
-// bytes must outlive the font.
+// Opens a TrueType font from memory at the given size and renders every
+// character of the text lines with it once, since a damaged font can open
+// and still fail to draw, or draw nothing visible. The bytes must outlive
+// the font.
 TTF_Font* open_font(const Bytes& bytes, int size, std::string& reason);
 
 }  // namespace skimwing

@@ -11,8 +11,8 @@ namespace skimwing {
 
 using Nanoseconds = std::int64_t;
 
-// Rounded up: 1/60 s is not a whole number of nanoseconds, and the rounded-
-// down 16 666 666 ns would make a little more than FPS frames per second.
+// Rounded up: the truncated 16'666'666 ns would let 600 frames finish a
+// little before 10 s, a hair more than FPS.
 inline constexpr Nanoseconds FRAME_INTERVAL = (1'000'000'000 + FPS - 1) / FPS;
 
 struct FramePacer {

@@ -1,0 +1,148 @@
+#include "assets.hpp"
+#include "game/settings.hpp"
+#include "test_files.hpp"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+
+namespace skimwing {
+namespace {
+
+using testing::png_of;
+using testing::TempFolder;
+using testing::write_file;
+
+constexpr std::array<SDL_Color, 3> PIPE_COLOURS{
+    {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}}};
+constexpr SDL_Color LIGHT{250, 240, 10, 255};
+constexpr SDL_Color DARK{20, 10, 90, 255};
+
+Uint32 argb(SDL_Color colour)
+{
+    return Uint32{colour.a} << 24 | Uint32{colour.r} << 16 | Uint32{colour.g} << 8 | colour.b;
+}
+
+// A 6 x 4 bird of light and dark stripes one pixel wide: any smoothing when
+// it is stretched would mix the two.
+Bytes striped_bird()
+{
+    SDL_Surface* bird = testing::filled_surface(6, 4, LIGHT);
+    for (int y = 0; y < bird->h; ++y) {
+        for (int x = 1; x < bird->w; x += 2) {
+            static_cast<Uint32*>(bird->pixels)[y * bird->pitch / 4 + x] = argb(DARK);
+        }
+    }
+    Bytes png = testing::encode_png(bird);
+    SDL_FreeSurface(bird);
+    return png;
+}
+
+// Runs each test in a folder of stand-in assets, with a software renderer
+// drawing into a surface, so the textures can be read back.
+class LoadAssets : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path.empty());
+        std::filesystem::create_directory(folder.path / "assets");
+        write_file(folder.path / BACKGROUND_PATH, png_of(WIDTH, HEIGHT, {90, 160, 220, 255}));
+        write_file(folder.path / BIRD_PATH, striped_bird());
+        for (std::size_t i = 0; i < PIPE_SPRITE_PATHS.size(); ++i) {
+            write_file(folder.path / PIPE_SPRITE_PATHS[i],
+                       png_of(PIPE_WIDTH, PIPE_HEIGHT, PIPE_COLOURS[i]));
+        }
+        std::filesystem::copy_file(SKIMWING_FONT_FILE, folder.path / FONT_PATH);
+        previous_folder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path);
+
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        target = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr) << SDL_GetError();
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    }
+
+    void TearDown() override
+    {
+        free_assets(assets);
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(target);
+        TTF_Quit();
+        std::filesystem::current_path(previous_folder);
+    }
+
+    // The texture's pixels as the renderer draws them onto black.
+    std::vector<Uint32> pixels_of(SDL_Texture* texture, int w, int h)
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect place{0, 0, w, h};
+        SDL_RenderCopy(renderer, texture, nullptr, &place);
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w * h));
+        SDL_RenderReadPixels(renderer, &place, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+        return pixels;
+    }
+
+    TempFolder folder;
+    std::filesystem::path previous_folder;
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Assets assets;
+};
+
+TEST_F(LoadAssets, LoadsTheFiveImagesInTheirPlacesAndTheFont)
+{
+    std::string error;
+    ASSERT_TRUE(load_assets(renderer, assets, error)) << error;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(assets.background, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, WIDTH);
+    EXPECT_EQ(h, HEIGHT);
+    for (std::size_t i = 0; i < assets.pipe_sprites.size(); ++i) {
+        SCOPED_TRACE(i);
+        SDL_QueryTexture(assets.pipe_sprites[i], nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, PIPE_WIDTH);
+        EXPECT_EQ(h, PIPE_HEIGHT);
+        EXPECT_EQ(pixels_of(assets.pipe_sprites[i], 1, 1)[0], argb(PIPE_COLOURS[i]));
+    }
+    EXPECT_NE(assets.font, nullptr);
+}
+
+TEST_F(LoadAssets, StretchesTheBirdOnceWithoutSmoothing)
+{
+    std::string error;
+    ASSERT_TRUE(load_assets(renderer, assets, error)) << error;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(assets.bird, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, BIRD_SIZE);
+    EXPECT_EQ(h, BIRD_SIZE);
+    const std::vector<Uint32> pixels = pixels_of(assets.bird, BIRD_SIZE, BIRD_SIZE);
+    const std::set<Uint32> colours(pixels.begin(), pixels.end());
+    EXPECT_EQ(colours, (std::set<Uint32>{argb(LIGHT), argb(DARK)}));
+    // Six stripes across 50 pixels: each 8 or 9 wide, alternating.
+    EXPECT_EQ(pixels[0], argb(LIGHT));
+    EXPECT_EQ(pixels[10], argb(DARK));
+    EXPECT_EQ(pixels[49], argb(DARK));
+}
+
+TEST_F(LoadAssets, NamesTheFirstFileThatFailsAndKeepsWhatItLoaded)
+{
+    std::filesystem::remove(BIRD_PATH);
+    std::string error;
+    EXPECT_FALSE(load_assets(renderer, assets, error));
+    EXPECT_EQ(error, "cannot load \"assets/bird.png\": No such file or directory");
+    EXPECT_NE(assets.background, nullptr);  // for free_assets to release
+    EXPECT_EQ(assets.bird, nullptr);
+}
+
+}  // namespace
+}  // namespace skimwing

@@ -1,0 +1,104 @@
+// Images, files and folders made on the fly for the tests of the game's
+// files, so that no test depends on the game's own art.
+#pragma once
+
+#include "asset_files.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace skimwing::testing {
+
+// An ARGB surface of one colour; free it with SDL_FreeSurface.
+inline SDL_Surface* filled_surface(int w, int h, SDL_Color colour)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_FillRect(surface, nullptr,
+                     SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
+    }
+    return surface;
+}
+
+// The surface as the bytes of a PNG file.
+inline Bytes encode_png(SDL_Surface* surface)
+{
+    Bytes bytes(4 * 1024 * 1024);
+    SDL_RWops* stream = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr || IMG_SavePNG_RW(surface, stream, 0) != 0) {
+        SDL_RWclose(stream);
+        return {};
+    }
+    bytes.resize(static_cast<std::size_t>(SDL_RWtell(stream)));
+    SDL_RWclose(stream);
+    return bytes;
+}
+
+inline Bytes png_of(int w, int h, SDL_Color colour)
+{
+    SDL_Surface* surface = filled_surface(w, h, colour);
+    Bytes bytes = encode_png(surface);
+    SDL_FreeSurface(surface);
+    return bytes;
+}
+
+// The CRC-32 that closes every PNG chunk.
+inline std::uint32_t png_crc(const unsigned char* data, std::size_t size)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// Makes the PNG declare another size, with a header a decoder accepts.
+inline void declare_png_size(Bytes& png, std::uint32_t w, std::uint32_t h)
+{
+    auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+        }
+    };
+    put(16, w);
+    put(20, h);
+    put(29, png_crc(png.data() + 12, 17));  // over "IHDR" and its 13 bytes
+}
+
+inline void write_file(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh folder of its own, removed with everything in it at the end.
+struct TempFolder {
+    std::filesystem::path path;
+
+    TempFolder()
+    {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "skimwing-test.XXXXXX").string();
+        path = mkdtemp(name.data()) != nullptr ? name : "";
+    }
+    ~TempFolder()
+    {
+        if (!path.empty()) {
+            std::filesystem::remove_all(path);
+        }
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+}  // namespace skimwing::testing
