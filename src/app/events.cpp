@@ -13,4 +13,9 @@ InputEvent to_input_event(const SDL_Event& event)
     return NO_INTEREST;
 }
 
+void preload_key_text_converter()
+{
+    SDL_free(SDL_iconv_string("UTF-8", "ISO-8859-1", " ", 2));
+}
+
 }  // namespace skimwing

@@ -38,6 +38,7 @@ int main()
     if (!open_display(display, error) || !load_assets(display.renderer, assets, error)) {
         return fail(error, assets, display);
     }
+    preload_key_text_converter();
     FramePacer clock = start_pacer(monotonic_now());
     GameState state = make_start_state(unpredictable_seed());
     ScoreLines lines;
@@ -49,7 +50,7 @@ int main()
         }
         update_frame(state);
         draw_frame(display.renderer, state, assets, lines);
-        SDL_RenderPresent(display.renderer);
+        present_frame(display.renderer, display.picture);
         sleep_until(next_frame_start(clock, monotonic_now()));
     }
 
