@@ -22,6 +22,9 @@ bool shows_nothing(const char* driver)
 
 bool open_display(Display& display, std::string& error)
 {
+    // Asked first, by a child process of its own, and answered while SDL
+    // starts and the window opens.
+    display.renderer_probe = start_renderer_probe();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -53,9 +56,9 @@ bool open_display(Display& display, std::string& error)
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
+    display.renderer = create_chosen_renderer(display.window, display.renderer_probe,
+                                              display.renderer_path, error);
     if (display.renderer == nullptr) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
     // Every coordinate stays one of the WIDTH x HEIGHT picture, letterboxed
@@ -64,11 +67,50 @@ bool open_display(Display& display, std::string& error)
         error = std::string("cannot scale the picture to the screen: ") + SDL_GetError();
         return false;
     }
+    // On the software renderer a screen of another size is served by painting
+    // the picture apart and scaling it once per frame: scaling every image
+    // as it is drawn costs nearly twice as much at 1920 x 1080.
+    int w = 0;
+    int h = 0;
+    if (display.renderer_path != RendererPath::accelerated &&
+        SDL_GetRendererOutputSize(display.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
+        display.picture = paint_apart(display.renderer, SDL_GetWindowPixelFormat(display.window));
+    }
     return true;
+}
+
+SDL_Texture* paint_apart(SDL_Renderer* screen, Uint32 format)
+{
+    SDL_Texture* picture =
+        SDL_CreateTexture(screen, format, SDL_TEXTUREACCESS_TARGET, WIDTH, HEIGHT);
+    if (picture != nullptr && (SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE) != 0 ||
+                               SDL_SetRenderTarget(screen, picture) != 0)) {
+        SDL_DestroyTexture(picture);
+        picture = nullptr;
+    }
+    return picture;
+}
+
+void present_frame(SDL_Renderer* screen, SDL_Texture* picture)
+{
+    if (picture != nullptr) {
+        SDL_SetRenderTarget(screen, nullptr);
+        SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
+        SDL_RenderClear(screen);  // the bars beside the picture
+        SDL_RenderCopy(screen, picture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(screen);
+    if (picture != nullptr) {
+        SDL_SetRenderTarget(screen, picture);
+    }
 }
 
 void close_display(Display& display)
 {
+    stop_renderer_probe(display.renderer_probe);
+    if (display.picture != nullptr) {
+        SDL_DestroyTexture(display.picture);
+    }
     if (display.renderer != nullptr) {
         SDL_DestroyRenderer(display.renderer);
     }

@@ -29,13 +29,13 @@ void handle_pending_events(GameState& state)
 
 }  // namespace
 
-void run_frame(SDL_Renderer* screen, GameState& state, const Assets& assets, ScoreLines& lines,
-               FramePacer& clock)
+void run_frame(const Display& display, GameState& state, const Assets& assets,
+               ScoreLines& lines, FramePacer& clock)
 {
     handle_pending_events(state);
     update_frame(state);
-    draw_frame(screen, state, assets, lines);
-    SDL_RenderPresent(screen);
+    draw_frame(display.renderer, state, assets, lines);
+    present_frame(display.renderer, display.picture);
     sleep_until(next_frame_start(clock, monotonic_now()));
 }
 

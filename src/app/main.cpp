@@ -43,7 +43,7 @@ int main()
     ScoreLines lines;
 
     while (state.running) {
-        run_frame(display.renderer, state, assets, lines, clock);
+        run_frame(display, state, assets, lines, clock);
     }
 
     free_score_lines(lines);

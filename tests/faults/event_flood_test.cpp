@@ -4,6 +4,7 @@
 // display.
 #include "asset_files.hpp"
 #include "assets.hpp"
+#include "display.hpp"
 #include "draw.hpp"
 #include "frame_loop.hpp"
 #include "game/world.hpp"
@@ -106,7 +107,10 @@ TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameThatEndsOnTime)
 
     const Nanoseconds start = monotonic_now();
     FramePacer clock = start_pacer(start);
-    run_frame(screen, state, assets, lines, clock);
+    Display display;
+    display.window = window;
+    display.renderer = screen;
+    run_frame(display, state, assets, lines, clock);
     const Nanoseconds took = monotonic_now() - start;
 
     EXPECT_EQ(pending_events(), 0);

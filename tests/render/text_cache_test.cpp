@@ -1,6 +1,7 @@
 // The text lines are made once per score, and a steady frame allocates
 // nothing.
 #include "picture.hpp"
+#include "sdl_allocations.hpp"
 
 namespace skimwing::testing {
 namespace {
@@ -48,31 +49,6 @@ TEST_F(TextCache, ALineThatCannotBeMadeIsLeftOut)
     EXPECT_NE(lines.score_line.texture, nullptr) << "tried again next frame";
 }
 
-// SDL's and SDL_ttf's heap use, counted through SDL's own allocator hooks.
-int allocations = 0;
-SDL_malloc_func original_malloc = nullptr;
-SDL_calloc_func original_calloc = nullptr;
-SDL_realloc_func original_realloc = nullptr;
-SDL_free_func original_free = nullptr;
-
-void* counting_malloc(std::size_t size)
-{
-    ++allocations;
-    return original_malloc(size);
-}
-
-void* counting_calloc(std::size_t count, std::size_t size)
-{
-    ++allocations;
-    return original_calloc(count, size);
-}
-
-void* counting_realloc(void* memory, std::size_t size)
-{
-    ++allocations;
-    return original_realloc(memory, size);
-}
-
 TEST_F(TextCache, ASteadyFrameAllocatesNothing)
 {
     const GameState state = scene(
@@ -80,20 +56,20 @@ TEST_F(TextCache, ASteadyFrameAllocatesNothing)
     draw(state, true);  // makes the text lines and lets the renderer settle
     draw(state, true);
 
-    SDL_GetMemoryFunctions(&original_malloc, &original_calloc, &original_realloc, &original_free);
-    SDL_SetMemoryFunctions(counting_malloc, counting_calloc, counting_realloc, original_free);
-    allocations = 0;
+    ASSERT_TRUE(start_counting_sdl_allocations()) << SDL_GetError();
+    const long before = allocations;
     for (int frame = 0; frame < 10; ++frame) {
         draw(state, true);
     }
-    const int steady = allocations;
+    const long steady = allocations - before;
 
     GameState scored = state;
     scored.score = 18;
     draw(scored, true);
-    SDL_SetMemoryFunctions(original_malloc, original_calloc, original_realloc, original_free);
+    stop_counting_sdl_allocations();
     EXPECT_EQ(steady, 0);
-    EXPECT_GT(allocations, 0) << "a new score makes new lines, which the count must see";
+    EXPECT_GT(allocations - before, steady)
+        << "a new score makes new lines, which the count must see";
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// A few thousand frames of play, run the way the main loop runs them (the
+// frame's input, update_frame, draw_frame, present) with the game's own
+// assets, drawn by SDL's software renderer into a surface in memory. Once
+// the first game has been played, a frame allocates on the heap only when
+// the text it shows changes: a new score, or the game-over line appearing.
+//
+// Counted are this program's own operator new (replaced below) and every
+// allocation of SDL, SDL_image and SDL_ttf, through SDL's allocator hooks.
+// Text cannot be rasterised without allocating a surface for it, so a frame
+// that allocates nothing rasterised no text either.
+#include "assets.hpp"
+#include "autopilot.hpp"
+#include "display.hpp"
+#include "draw.hpp"
+#include "game/frame.hpp"
+#include "game/input.hpp"
+#include "sdl_allocations.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace {
+
+using skimwing::testing::allocations;
+
+void* counted(std::size_t size)
+{
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    return counted(size);
+}
+void* operator new[](std::size_t size)
+{
+    return counted(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace skimwing {
+namespace {
+
+// Counting starts before main, before SDL has allocated anything.
+const bool sdl_counted = testing::start_counting_sdl_allocations();
+
+// The screens the frames are shown on: the picture's own size, painted
+// straight into it, and a full-HD screen with the picture painted apart
+// and scaled, as the game does there.
+struct Screen {
+    int w;
+    int h;
+    bool apart;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.w << " x " << screen.h << (screen.apart ? ", painted apart" : "");
+}
+
+class SteadyFrame : public ::testing::TestWithParam<Screen> {
+  protected:
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* screen = nullptr;
+    SDL_Texture* picture = nullptr;
+    Assets assets;
+    ScoreLines lines;
+    GameState state = make_start_state(2024);
+    std::mt19937 presses{5};
+    int over_frames = 0;
+    int restarts = 0;
+
+    // One frame of the main loop, with the input a player might give: the
+    // autopilot's flaps, now and then a stray press that ends the game
+    // sooner, and a press to start again a little while after a crash.
+    void run_one()
+    {
+        const bool stray = std::bernoulli_distribution{0.03}(presses);
+        over_frames = state.game_over ? over_frames + 1 : 0;
+        if (state.game_active ? testing::autopilot_wants_flap(state) || stray
+                              : over_frames > 30 || !state.game_over) {
+            restarts += state.game_over ? 1 : 0;
+            handle_event(state, SPACE_PRESS);
+        }
+        update_frame(state);
+        draw_frame(screen, state, assets, lines);
+        present_frame(screen, picture);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        const Screen size = GetParam();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        screen = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT), 0) << SDL_GetError();
+        if (size.apart) {
+            picture = paint_apart(screen, SDL_PIXELFORMAT_RGB888);
+            ASSERT_NE(picture, nullptr) << SDL_GetError();
+        }
+        std::string error;
+        ASSERT_TRUE(load_assets(screen, assets, error)) << error;
+    }
+
+    void TearDown() override
+    {
+        free_score_lines(lines);
+        free_assets(assets);
+        if (picture != nullptr) {
+            SDL_DestroyTexture(picture);
+        }
+        if (screen != nullptr) {
+            SDL_DestroyRenderer(screen);
+        }
+        SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+};
+
+TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
+{
+    // Buffers settle once a game has shown the most a frame can hold (four
+    // columns) and ended: play until the start of the game after that.
+    bool full_frame_seen = false;
+    for (int frame = 0;
+         frame < 50'000 && !(full_frame_seen && state.game_active && over_frames > 0); ++frame) {
+        run_one();
+        full_frame_seen = full_frame_seen || state.pipes.size() >= 4;
+    }
+    ASSERT_TRUE(full_frame_seen && state.game_active) << "no game showed four columns";
+    restarts = 0;
+
+    constexpr int FRAMES = 4000;
+    int text_changes = 0;
+    int steady_allocating = 0;
+    for (int frame = 0; frame < FRAMES && steady_allocating < 5; ++frame) {
+        const int score_before = state.score;
+        const bool over_before = state.game_over;
+        const long before = allocations;
+        run_one();
+        const bool text_changed = state.score != score_before || (state.game_over && !over_before);
+        text_changes += text_changed ? 1 : 0;
+        if (allocations != before && !text_changed) {
+            ++steady_allocating;
+            ADD_FAILURE() << "frame " << frame << " allocates " << allocations - before
+                          << " times; score " << state.score << ", phase "
+                          << (state.game_active ? "playing"
+                              : state.game_over ? "over"
+                                                : "idle");
+        }
+    }
+    EXPECT_EQ(steady_allocating, 0);
+    // The frames must have held what the claim is about.
+    EXPECT_GE(restarts, 4) << "too few games to see crashes and restarts";
+    EXPECT_GE(text_changes, 20) << "too few new scores to see text being made";
+}
+
+// The count sees what it must: a new score's text allocates.
+TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
+{
+    draw_frame(screen, state, assets, lines);
+    const long before = allocations;
+    state.score = 1;
+    draw_frame(screen, state, assets, lines);
+    EXPECT_GT(allocations, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrame,
+                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true}),
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                             return std::to_string(screen.param.w) + "x" +
+                                    std::to_string(screen.param.h);
+                         });
+
+}  // namespace
+}  // namespace skimwing
