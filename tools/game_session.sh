@@ -1,7 +1,7 @@
 # Helpers for the tests and tools that run the real game under a private X
 # server. Source it after tools/xsession.sh, then:
 #   start_game_session SIZE [openbox]  the X server and a scratch folder
-#   enter_game_folder SOURCE_DIR       cd into a folder the game can start in
+#   enter_game_folder SOURCE_DIR       cd into the repository, beside `assets`
 #   start_game GAME [PREFIX...]        start it (behind PREFIX, e.g. strace) in
 #                                      the background; sets GAME_PID and
 #                                      GAME_ERR, the file of its stderr
@@ -28,26 +28,9 @@ leave_game_session() {
   rm -rf "$WORK_DIR"
 }
 
-# The repository's own assets once the art is there; until then plain
-# stand-in images of the right sizes beside the real font.
+# The game reads its assets relative to the folder it starts in.
 enter_game_folder() {
-  local source=$1 name
-  local images=(background bird beerstack1-w100 beerstack2-w100 beerstack3-w100)
-  for name in "${images[@]}"; do
-    [[ -f "$source/assets/$name.png" ]] || break
-  done
-  if [[ -f "$source/assets/$name.png" ]]; then
-    cd "$source"
-    return
-  fi
-  mkdir -p "$WORK_DIR/game/assets"
-  cd "$WORK_DIR/game"
-  cp "$source/assets/freesansbold.ttf" assets/
-  convert -size 1000x550 gradient:skyblue-white assets/background.png
-  convert -size 60x40 xc:none -fill orange -draw 'circle 30,20 30,4' assets/bird.png
-  for name in 1 2 3; do
-    convert -size 100x370 "xc:rgb($((name * 70)),90,40)" "assets/beerstack$name-w100.png"
-  done
+  cd "$1" || return 1
 }
 
 start_game() {

@@ -11,23 +11,20 @@ source "$here/../../tools/game_session.sh"
 game=$1
 source=$2
 
+if ! strace -o /dev/null true 2>/dev/null; then
+  echo "strace cannot trace here (ptrace is not allowed): skipped"
+  exit 77
+fi
+
 start_game_session 1000x550 || exit 1
 enter_game_folder "$source"
 trace="$WORK_DIR/trace"
 # LeakSanitizer cannot work under a tracer; the other tests check leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_game "$game" strace -f -ttt -yy -o "$trace" \
-  -e trace=%file,read,write,pread64,pwrite64,readv,writev,mmap
+  -e trace=%file,read,write,pread64,pwrite64,readv,writev,mmap,clock_nanosleep
 wait_for_window || exit 1
-
-# Start-up ends with the font, the last file the game reads; the first
-# frames follow within moments.
-for tries in $(seq 200); do
-  grep -q "open.*assets/freesansbold.ttf\"" "$trace" && break
-  sleep 0.1
-done
 sleep 1
-from=$(date +%s.%N)
 # Two games: each starts and flaps, then falls out of the picture and ends.
 for game_number in 1 2; do
   for flap in 1 2 3; do
@@ -36,9 +33,9 @@ for game_number in 1 2; do
   done
   sleep 3
 done
-until=$(date +%s.%N)
 
-kill -TERM "$(pgrep -P "$GAME_PID")"
+game_pid=$(pgrep -P "$GAME_PID")
+kill -TERM "$game_pid"
 wait_for_exit 20
 if [[ $GAME_STATUS -ne 0 ]]; then
   echo "FAIL: the game ended with status $GAME_STATUS" >&2
@@ -49,7 +46,18 @@ no_sanitizer_report || exit 1
 
 # Lines are "PID SECONDS.MICROS CALL(ARGS) = RESULT"; with -yy a descriptor
 # shows what it is: <UNIX-STREAM:[...]> for the X server, </path> for a file.
-touched=$(awk -v from="$from" -v until="$until" '$2 >= from && $2 <= until' "$trace" |
+# The frames run from the main thread's first pacing sleep, after the first
+# frame, to its last, before shutdown: absolute sleeps on the monotonic
+# clock, unlike the relative ones SDL makes during start-up.
+running=$(awk -v main="$game_pid" '
+  $1 == main && /clock_nanosleep\(CLOCK_MONOTONIC, TIMER_ABSTIME/ { if (!first) first = NR; last = NR }
+  { line[NR] = $0 }
+  END { for (i = first; i && i <= last; ++i) print line[i] }' "$trace")
+if [[ -z "$running" ]]; then
+  echo "FAIL: the game never slept between frames" >&2
+  exit 1
+fi
+touched=$(echo "$running" |
   grep -E ' (read|write|pread64|pwrite64|readv|writev|mmap)\([^<]*<\/| [a-z0-9_]+\([^)]*"' |
   grep -vE ' (read|write|pread64|pwrite64|readv|writev|mmap)\([0-9]+<(UNIX|TCP|pipe|anon_inode|socket)')
 if [[ -n "$touched" ]]; then
@@ -57,5 +65,5 @@ if [[ -n "$touched" ]]; then
   echo "$touched" | head -20 >&2
   exit 1
 fi
-calls=$(awk -v from="$from" -v until="$until" '$2 >= from && $2 <= until' "$trace" | wc -l)
+calls=$(echo "$running" | grep -vc clock_nanosleep)
 echo "no file touched in $calls traced calls while playing"
