@@ -55,12 +55,11 @@ SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, bool as_
         return nullptr;
     }
     if (as_bird) {
-        std::string why;
-        SDL_Surface* stretched = stretch(image, BIRD_SIZE, BIRD_SIZE, why);
+        SDL_Surface* stretched = stretch(image, BIRD_SIZE, BIRD_SIZE, reason);
         SDL_FreeSurface(image);
         image = stretched;
         if (image == nullptr) {
-            reason = "cannot stretch the image: " + why;
+            reason = "cannot stretch the image: " + reason;
             return nullptr;
         }
     }
