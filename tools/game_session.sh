@@ -20,6 +20,7 @@ start_game_session() {
   start_x_server "$@" || return 1
   WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/skimwing-test.XXXXXX")
   trap leave_game_session EXIT
+  trap 'exit 1' INT TERM HUP
 }
 
 leave_game_session() {
