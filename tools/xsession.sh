@@ -5,7 +5,11 @@
 # start_x_server replaces the shell's EXIT trap: a script with its own sets
 # it afterwards and calls stop_x_server from it.
 # Xvfb picks a free display number itself, so several can run at once.
+# What runs there gets no D-Bus session bus: the desktop's, if any, belongs
+# to another display, and what libdbus keeps of SDL's connection to it
+# shows as a leak in the sanitizer build.
 
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 X_SERVER_PID=
 WINDOW_MANAGER_PID=
 
