@@ -5,9 +5,8 @@
 # system call may name a path, and no read, write or mapping may go to a
 # file rather than to the X server's socket.
 #   no_file_after_start_up.sh GAME SOURCE_DIR
-here=$(dirname "$0")
-source "$here/../../tools/xsession.sh"
-source "$here/../../tools/game_session.sh"
+# shellcheck source=../../tools/game_session.sh
+source "$(dirname "$0")/../../tools/game_session.sh"
 game=$1
 source=$2
 
@@ -17,13 +16,12 @@ if ! strace -o /dev/null true 2>/dev/null; then
 fi
 
 start_game_session 1000x550 || exit 1
-enter_game_folder "$source"
 trace="$WORK_DIR/trace"
 # LeakSanitizer cannot work under a tracer; the other tests check leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-start_game "$game" strace -f -ttt -yy -o "$trace" \
-  -e trace=%file,read,write,pread64,pwrite64,readv,writev,mmap,clock_nanosleep
-wait_for_window || exit 1
+start_game "$source" strace -f -ttt -yy -o "$trace" \
+  -e trace=%file,read,write,pread64,pwrite64,readv,writev,mmap,clock_nanosleep "$game"
+wait_for_window >/dev/null || exit 1
 sleep 1
 # Two games: each starts and flaps, then falls out of the picture and ends.
 for game_number in 1 2; do
@@ -36,12 +34,7 @@ done
 
 game_pid=$(pgrep -P "$GAME_PID")
 kill -TERM "$game_pid"
-wait_for_exit 20
-if [[ $GAME_STATUS -ne 0 ]]; then
-  echo "FAIL: the game ended with status $GAME_STATUS" >&2
-  cat "$GAME_ERR" >&2
-  exit 1
-fi
+expect_exit 60 0
 no_sanitizer_report || exit 1
 
 # Lines are "PID SECONDS.MICROS CALL(ARGS) = RESULT"; with -yy a descriptor

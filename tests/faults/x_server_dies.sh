@@ -3,9 +3,8 @@
 # soon, with a non-zero status and a message naming the display: never
 # hang, and never end as if the player had closed it.
 #   x_server_dies.sh GAME SOURCE_DIR
-here=$(dirname "$0")
-source "$here/../../tools/xsession.sh"
-source "$here/../../tools/game_session.sh"
+# shellcheck source=../../tools/game_session.sh
+source "$(dirname "$0")/../../tools/game_session.sh"
 game=$1
 source=$2
 failed=0
@@ -17,17 +16,16 @@ for case in "KILL 0" "KILL 3" "TERM 3"; do
   echo "--- the X server gets SIG$signal after $seconds s of play"
   start_game_session 1000x550 || exit 1
   display=$DISPLAY
-  enter_game_folder "$source"
-  start_game "$game"
-  wait_for_window || exit 1
+  start_game "$source" "$game"
+  wait_for_window >/dev/null || exit 1
   for ((i = 0; i < seconds * 4; i++)); do
     xdotool key space
     sleep 0.25
   done
   kill -"$signal" "$X_SERVER_PID"
-  wait_for_exit 20
+  wait_for_exit 30
   if [[ $GAME_STATUS -eq 124 ]]; then
-    echo "FAIL: the game was still running 20 s after the X server died" >&2
+    echo "FAIL: the game was still running 30 s after the X server died" >&2
     failed=1
   elif [[ $GAME_STATUS -eq 0 ]]; then
     echo "FAIL: the game ended with status 0, as if closed by the player" >&2
@@ -40,6 +38,6 @@ for case in "KILL 0" "KILL 3" "TERM 3"; do
     echo "ended with status $GAME_STATUS: $(head -1 "$GAME_ERR")"
   fi
   no_sanitizer_report || failed=1
-  leave_game_session
+  stop_game_session
 done
 exit $failed

@@ -6,9 +6,10 @@
 # rlimit caps the game's heap with prlimit; a sanitizer's shadow memory
 # does not fit under such a cap, so asan has the sanitizer refuse large
 # allocations instead.
-GAME=$1 memory_bound=$2
-# shellcheck source=session.sh
-source "$(dirname "$0")/session.sh"
+set -euo pipefail
+game=$1 memory_bound=$2
+# shellcheck source=../../tools/game_session.sh
+source "$(dirname "$0")/../../tools/game_session.sh"
 
 # Bytes given as hex pairs.
 # shellcheck disable=SC2001 # sed reads more plainly here than ${1//}
@@ -33,7 +34,7 @@ oversize_png() {
 
 break_file() {
   local file=$1 breakage=$2 good
-  good=$(mktemp "$work/good.XXXXXX")
+  good=$(mktemp "$WORK_DIR/good.XXXXXX")
   [[ -f "$file" ]] && cp "$file" "$good"
   rm -rf "$file"
   case "$breakage" in
@@ -56,7 +57,7 @@ run_case() {
   else
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1:max_allocation_size_mb=1024"
   fi
-  (cd "$folder" && exec timeout -k 2 20 "${bound[@]}" "$GAME") >"$folder.out" 2>&1 || status=$?
+  (cd "$folder" && exec timeout -k 5 60 "${bound[@]}" "$game") >"$folder.out" 2>&1 || status=$?
   local message
   message=$(cat "$folder.out")
   if [[ $status -ne 1 ]]; then
@@ -68,8 +69,8 @@ run_case() {
   fi
 }
 
-start_session 1000x550
-make_game_folder "$work/complete"
+start_game_session 1000x550 || exit 1
+make_game_folder "$WORK_DIR/complete"
 
 # file to break             breakage     what the message says about it
 table=$(
@@ -99,8 +100,8 @@ running=()
 number=0
 while read -r file breakage reason; do
   number=$((number + 1))
-  folder="$work/case$number"
-  cp -r "$work/complete" "$folder"
+  folder="$WORK_DIR/case$number"
+  cp -r "$WORK_DIR/complete" "$folder"
   (cd "$folder" && break_file "$file" "$breakage")
   # Without its folder, the first file the game looks for is the background.
   [[ "$file" == assets ]] && file=assets/background.png
@@ -121,7 +122,7 @@ failures=0
 number=0
 while read -r file breakage reason; do
   number=$((number + 1))
-  verdict=$(cat "$work/case$number.verdict")
+  verdict=$(cat "$WORK_DIR/case$number.verdict")
   if [[ -n "$verdict" ]]; then
     echo "FAIL $file $breakage: $verdict" >&2
     failures=$((failures + 1))

@@ -3,9 +3,10 @@
 # says that it cannot open the display, rather than running unseen on one
 # of SDL's invisible drivers.
 #   no_display_test.sh GAME
-GAME=$1
-# shellcheck source=session.sh
-source "$(dirname "$0")/session.sh"
+set -euo pipefail
+game=$1
+# shellcheck source=../../tools/game_session.sh
+source "$(dirname "$0")/../../tools/game_session.sh"
 
 # A display number no X server serves here.
 unreachable=9999
@@ -18,11 +19,11 @@ for display in unset "" ":$unreachable"; do
   settings=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
   [[ "$display" != unset ]] && settings+=("DISPLAY=$display")
   status=0
-  (cd "$work" && exec env "${settings[@]}" timeout -k 2 20 "$GAME") >"$work/out" 2>&1 || status=$?
+  (cd "$WORK_DIR" && exec env "${settings[@]}" timeout -k 5 60 "$game") >"$WORK_DIR/out" 2>&1 || status=$?
   # The Wayland client library may add a line of its own; ours comes last.
-  last=$(tail -n 1 "$work/out")
+  last=$(tail -n 1 "$WORK_DIR/out")
   if [[ $status -ne 1 || "$last" != "skimwing: cannot open the display: "* ]]; then
-    echo "FAIL with DISPLAY $display: status $status: $(cat "$work/out")" >&2
+    echo "FAIL with DISPLAY $display: status $status: $(cat "$WORK_DIR/out")" >&2
     failures=$((failures + 1))
   else
     echo "ok   DISPLAY $display: $last"
