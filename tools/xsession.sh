@@ -3,7 +3,9 @@
 #   start_x_server 1000x550 [openbox]   starts Xvfb (and openbox), exports DISPLAY
 #   stop_x_server                       ends both; also runs on the shell's EXIT
 # start_x_server replaces the shell's EXIT trap: a script with its own sets
-# it afterwards and calls stop_x_server from it.
+# it afterwards and calls stop_x_server from it. Xvfb and openbox each get
+# 30 s on the clock to start: on a loaded machine a count of tries says
+# little about the time they take.
 # Xvfb picks a free display number itself, so several can run at once.
 # What runs there gets no D-Bus session bus: the desktop's, if any, belongs
 # to another display, and what libdbus keeps of SDL's connection to it
@@ -22,7 +24,7 @@ start_x_server() {
     >/dev/null 2>&1 &
   X_SERVER_PID=$!
   local number=
-  read -r -t 10 number <"$fifo" || true
+  read -r -t 30 number <"$fifo" || true
   rm -f "$fifo"
   if [[ -z "$number" ]]; then
     echo "xsession: Xvfb did not start" >&2
@@ -34,15 +36,14 @@ start_x_server() {
     openbox --sm-disable >/dev/null 2>&1 &
     WINDOW_MANAGER_PID=$!
     # openbox is ready once it has claimed the screen's window-manager selection.
-    local ready=""
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && ready=yes && break
+    local deadline=$((SECONDS + 30))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+      if ((SECONDS >= deadline)); then
+        echo "xsession: openbox did not start" >&2
+        return 1
+      fi
       sleep 0.05
     done
-    if [[ -z "$ready" ]]; then
-      echo "xsession: openbox did not start" >&2
-      return 1
-    fi
   fi
 }
 
