@@ -27,6 +27,23 @@ std::uint32_t big_endian(const unsigned char* p)
            std::uint32_t{p[3]};
 }
 
+constexpr const char* EMPTY_FILE = "the file is empty";
+
+// A stream over a whole file read into memory. An empty file is refused
+// with a reason of its own: the decoders would only say they found nothing.
+SDL_RWops* memory_stream(const Bytes& bytes, std::string& reason)
+{
+    if (bytes.empty()) {
+        reason = EMPTY_FILE;
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) {
+        reason = SDL_GetError();
+    }
+    return stream;
+}
+
 // Whether every chunk after the signature lies wholly in the file, up to
 // the closing IEND. The decoder would find a cut only part-way, and print
 // its own complaint besides.
@@ -129,7 +146,7 @@ bool read_file(const char* path, Bytes& bytes, std::string& reason)
 SDL_Surface* decode_png(const Bytes& bytes, std::string& reason)
 {
     if (bytes.empty()) {
-        reason = "the file is empty";
+        reason = EMPTY_FILE;
         return nullptr;
     }
     if (bytes.size() < PNG_HEADER_BYTES ||
@@ -142,17 +159,16 @@ SDL_Surface* decode_png(const Bytes& bytes, std::string& reason)
     const std::uint32_t height = big_endian(bytes.data() + 20);
     if (width == 0 || height == 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) {
         reason = "the image declares a size of " + std::to_string(width) + " x " +
-                 std::to_string(height) + ", more than " + std::to_string(MAX_IMAGE_SIDE) +
-                 " x " + std::to_string(MAX_IMAGE_SIDE) + " or empty";
+                 std::to_string(height) + ", more than " + std::to_string(MAX_IMAGE_SIDE) + " x " +
+                 std::to_string(MAX_IMAGE_SIDE) + " or empty";
         return nullptr;
     }
     if (!has_every_chunk(bytes)) {
         reason = "the file is cut short";
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* stream = memory_stream(bytes, reason);
     if (stream == nullptr) {
-        reason = SDL_GetError();
         return nullptr;
     }
     SDL_Surface* surface = IMG_LoadPNG_RW(stream);
@@ -168,13 +184,8 @@ SDL_Surface* decode_png(const Bytes& bytes, std::string& reason)
 
 TTF_Font* open_font(const Bytes& bytes, int size, std::string& reason)
 {
-    if (bytes.empty()) {
-        reason = "the file is empty";
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* stream = memory_stream(bytes, reason);
     if (stream == nullptr) {
-        reason = SDL_GetError();
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFontRW(stream, 1, size);
@@ -193,8 +204,8 @@ TTF_Font* open_font(const Bytes& bytes, int size, std::string& reason)
         return nullptr;
     }
     if (w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) {
-        reason = "the font's glyphs are too large to draw: a line would be " +
-                 std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        reason = "the font's glyphs are too large to draw: a line would be " + std::to_string(w) +
+                 " x " + std::to_string(h) + " pixels";
         TTF_CloseFont(font);
         return nullptr;
     }
