@@ -64,8 +64,8 @@ fi
 desktop-file-validate "$prefix/share/applications/skimwing.desktop" || fail "desktop entry"
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
 [[ ${#metainfo[@]} -eq 1 && -f ${metainfo[0]} ]] || fail "no single metainfo file"
-appstreamcli validate --no-net "${metainfo[0]}" >/dev/null ||
-  fail "appstreamcli validate: $(appstreamcli validate --no-net "${metainfo[0]}")"
+validate=$(dirname "$0")/validate_metainfo.sh
+"$validate" "${metainfo[0]}" >/dev/null || fail "appstreamcli validate: $("$validate" "${metainfo[0]}")"
 man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/skimwing.6" 2>&1)
 [[ -z "$man_warnings" ]] || fail "the manual page: $man_warnings"
 
