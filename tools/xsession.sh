@@ -9,15 +9,21 @@
 # Xvfb picks a free display number itself, so several can run at once.
 # What runs there gets no D-Bus session bus: the desktop's, if any, belongs
 # to another display, and what libdbus keeps of SDL's connection to it
-# shows as a leak in the sanitizer build.
-
+# shows as a leak in the sanitizer build. It gets a runtime folder of its own, as a login session does, and no
+# Wayland display: SDL 3 tries Wayland first, and libwayland complains
+# without a runtime folder; with one and no compositor in it, it finds
+# nothing, quietly, and the game takes the X server, as on an X11 desktop.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset WAYLAND_DISPLAY
 X_SERVER_PID=
 WINDOW_MANAGER_PID=
+X_SESSION_RUNTIME_DIR=
 
 start_x_server() {
   local size=$1 manager=${2:-}
   local fifo
+  X_SESSION_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/skimwing-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR=$X_SESSION_RUNTIME_DIR
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/skimwing-x.XXXXXX")
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" \
@@ -60,5 +66,9 @@ stop_x_server() {
   fi
   WINDOW_MANAGER_PID=
   X_SERVER_PID=
+  if [[ -n "$X_SESSION_RUNTIME_DIR" ]]; then
+    rm -rf "$X_SESSION_RUNTIME_DIR"
+    X_SESSION_RUNTIME_DIR=
+  fi
   return 0
 }
