@@ -3,6 +3,8 @@
 // assets, drawn by SDL's software renderer into a surface in memory. Once
 // the first game has been played, a frame allocates on the heap only when
 // the text it shows changes: a new score, or the game-over line appearing.
+// (Under sdl2-compat, SDL itself allocates twice in each frame painted apart;
+// see sdl2_compat below.)
 //
 // Counted are this program's own operator new (replaced below) and every
 // allocation of SDL, SDL_image and SDL_ttf, through SDL's allocator hooks.
@@ -95,6 +97,20 @@ namespace {
 // Counting starts before main, before SDL has allocated anything.
 const bool sdl_counted = testing::start_counting_sdl_allocations();
 
+// sdl2-compat, SDL 2's interface over SDL 3 (libSDL2 on Debian testing),
+// gives its releases patch numbers from 50 up, which no SDL 2 release has
+// reached. Each time
+// a texture becomes the render target it keeps the window's logical size in
+// a renderer property, for which SDL 3 allocates a new entry and its name
+// (and frees the old ones): two allocations the game cannot avoid while it
+// paints the picture apart.
+bool sdl2_compat()
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    return linked.major == 2 && linked.patch >= 50;
+}
+
 // The screens the frames are shown on: the picture's own size, painted
 // straight into it, and a full-HD screen with the picture painted apart
 // and scaled, as the game does there.
@@ -136,6 +152,19 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
         update_frame(state);
         draw_frame(screen, state, assets, lines);
         present_frame(screen, picture);
+    }
+
+    // The allocations of one switch of the render target to the screen and
+    // back to the picture, as present_frame does.
+    long target_switch_allocations()
+    {
+        if (picture == nullptr) {
+            return 0;
+        }
+        const long before = allocations;
+        SDL_SetRenderTarget(screen, nullptr);
+        SDL_SetRenderTarget(screen, picture);
+        return allocations - before;
     }
 
     void SetUp() override
@@ -184,6 +213,12 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
     ASSERT_TRUE(full_frame_seen && state.game_active) << "no game showed four columns";
     restarts = 0;
 
+    // The one allowance: under sdl2-compat, what SDL itself allocates to make
+    // the painted-apart picture the render target again, as each frame does.
+    const long library_allocations = sdl2_compat() ? target_switch_allocations() : 0;
+    EXPECT_LE(library_allocations, 2) << "sdl2-compat allocates more than its property's entry "
+                                         "and name to switch the render target";
+
     constexpr int FRAMES = 4000;
     int text_changes = 0;
     int steady_allocating = 0;
@@ -192,12 +227,14 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
         const bool over_before = state.game_over;
         const long before = allocations;
         run_one();
+        const long made = allocations - before;  // before the message below allocates
         const bool text_changed = state.score != score_before || (state.game_over && !over_before);
         text_changes += text_changed ? 1 : 0;
-        if (allocations != before && !text_changed) {
+        if (made != library_allocations && !text_changed) {
             ++steady_allocating;
-            ADD_FAILURE() << "frame " << frame << " allocates " << allocations - before
-                          << " times; score " << state.score << ", phase "
+            ADD_FAILURE() << "frame " << frame << " allocates " << made << " times ("
+                          << library_allocations << " in SDL itself); score " << state.score
+                          << ", phase "
                           << (state.game_active ? "playing"
                               : state.game_over ? "over"
                                                 : "idle");
