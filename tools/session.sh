@@ -10,8 +10,9 @@
 #                                  in FOLDER, in the background: SESSION_GAME_PID,
 #                                  its output in SESSION_GAME_OUT and SESSION_GAME_ERR
 #   session_game_running
-#   session_wait_window [SECONDS]  until the game's window is there to stay
-#                                  (60 s at most); prints its id
+#   session_wait_window [SECONDS]  until the game's window, named Skimwing (or
+#                                  SESSION_WINDOW_NAME), is there to stay (60 s
+#                                  at most); prints its id
 #   session_window_geometry        prints WxH+X+Y of the game's window
 #   session_fullscreen             whether the window system holds it full-screen
 #   session_key KEY                a press and release of KEY (space, Escape, ...)
@@ -37,7 +38,7 @@
 # The functions return rather than exit (but session_expect_exit), so they
 # work with or without set -e.
 # Each backend, tools/session/NAME.sh, defines session_backend_start KIND
-# SIZE, _stop, _find_window, _geometry WINDOW, _fullscreen WINDOW, _key KEY
+# SIZE, _stop, _find_window (named SESSION_WINDOW_NAME), _geometry WINDOW, _fullscreen WINDOW, _key KEY
 # WINDOW, _close WINDOW and _screenshot FILE; what it starts in the
 # background it hands to session_track.
 
@@ -50,6 +51,7 @@ SESSION_GAME_STATUS=
 SESSION_GAME_OUT=
 SESSION_GAME_ERR=
 SESSION_SAVED_ENVIRONMENT=()
+SESSION_WINDOW_NAME=${SESSION_WINDOW_NAME:-Skimwing}
 
 session_fail() {
   echo "session: $*" >&2
@@ -128,9 +130,12 @@ session_begin() {
   fi
 }
 
-# Hands a process the session started to the watcher and to session_stop.
+# Hands a server the session started to the watcher and to session_stop.
+# It leaves the shell's list of jobs, so a server killed on purpose by a
+# test makes the shell say nothing.
 session_track() {
   echo "$1" >>"$SESSION_WORK_DIR/started"
+  disown "$1" 2>/dev/null || true
 }
 
 session_start() {
@@ -176,7 +181,7 @@ session_start_game() {
   (cd "$folder" && exec setsid "$@") </dev/null >"$SESSION_GAME_OUT" 2>"$SESSION_GAME_ERR" &
   SESSION_GAME_PID=$!
   SESSION_GAME_STATUS=
-  session_track "$SESSION_GAME_PID"
+  echo "$SESSION_GAME_PID" >>"$SESSION_WORK_DIR/started"
 }
 
 # Unlike kill -0, counts an ended game that is not yet waited for as ended.
@@ -208,7 +213,7 @@ session_wait_window() {
     fi
     sleep 0.05
   done
-  session_fail "no window named Skimwing appeared and stayed within $seconds s: $(cat "$SESSION_GAME_ERR")"
+  session_fail "no window named $SESSION_WINDOW_NAME appeared and stayed within $seconds s: $(cat "$SESSION_GAME_ERR")"
 }
 
 session_window() {
