@@ -67,7 +67,7 @@ session_backend_key() {
 session_backend_close() {
   if [[ -z "$SESSION_X11_CLOSE_WINDOW" || ! -x "$SESSION_X11_CLOSE_WINDOW" ]]; then
     SESSION_X11_CLOSE_WINDOW=$SESSION_WORK_DIR/close_window
-    c++ -O1 -o "$SESSION_X11_CLOSE_WINDOW" \
+    c++ -Wall -Wextra -Wpedantic -O1 -o "$SESSION_X11_CLOSE_WINDOW" \
       "$SESSION_REPOSITORY/tools/session/close_window.cpp" -lX11 ||
       session_fail "cannot build tools/session/close_window.cpp" || return
   fi
