@@ -1,5 +1,6 @@
 #include "assets.hpp"
 #include "game/settings.hpp"
+#include "offscreen.hpp"
 #include "test_files.hpp"
 
 #include <SDL_ttf.h>
@@ -42,8 +43,8 @@ Bytes striped_bird()
     return png;
 }
 
-// Runs each test in a folder of stand-in assets, with a software renderer
-// drawing into a surface, so the textures can be read back.
+// Runs each test in a folder of stand-in assets, on an offscreen screen, so
+// the textures can be read back.
 class LoadAssets : public ::testing::Test {
   protected:
     void SetUp() override
@@ -59,24 +60,10 @@ class LoadAssets : public ::testing::Test {
         std::filesystem::copy_file(SKIMWING_FONT_FILE, folder.path / FONT_PATH);
         previous_folder = std::filesystem::current_path();
         std::filesystem::current_path(folder.path);
-
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        target = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(target, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
     }
 
-    void TearDown() override
-    {
-        free_assets(assets);
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
-        SDL_FreeSurface(target);
-        TTF_Quit();
-        std::filesystem::current_path(previous_folder);
-    }
+    void TearDown() override { std::filesystem::current_path(previous_folder); }
 
     // The texture's pixels as the renderer draws them onto black.
     std::vector<Uint32> pixels_of(SDL_Texture* texture, int w, int h)
@@ -92,9 +79,9 @@ class LoadAssets : public ::testing::Test {
 
     TempFolder folder;
     std::filesystem::path previous_folder;
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Assets assets;
+    testing::Offscreen offscreen{WIDTH, HEIGHT, SDL_PIXELFORMAT_ARGB8888};
+    SDL_Renderer* const renderer = offscreen.renderer();
+    Assets& assets = offscreen.game.assets;
 };
 
 TEST_F(LoadAssets, LoadsTheFiveImagesInTheirPlacesAndTheFont)
