@@ -17,8 +17,6 @@
 namespace skimwing {
 namespace {
 
-using testing::autopilot_wants_flap;
-
 // An offscreen screen of the given size with the game's own assets,
 // showing the WIDTH x HEIGHT picture letterboxed as on a screen of that
 // size: each image scaled as it is drawn, or the picture painted apart and
@@ -43,10 +41,7 @@ GameState game_in_flow()
     GameState state = make_start_state(3);
     handle_event(state, SPACE_PRESS);
     while (state.pipes.size() < 4 && state.game_active) {
-        if (autopilot_wants_flap(state)) {
-            handle_event(state, SPACE_PRESS);
-        }
-        update_frame(state);
+        testing::autopilot_frame(state);
     }
     return state;
 }
@@ -69,7 +64,7 @@ BENCHMARK(draw_frame_playing)
     ->Args({1920, 1080, 1});
 
 // Whole games (whole_games.hpp) as the main loop runs them: input,
-// update_frame, draw_frame, present.
+// step_frame, draw_frame, present.
 void whole_game_drawn(benchmark::State& bench)
 {
     Screen screen(WIDTH, HEIGHT);

@@ -13,8 +13,9 @@
 
 namespace skimwing {
 
-// Plays one game per iteration; `after_update(state)` runs in every frame
-// after update_frame. Reports the frames per game and the time per frame.
+// Plays one game per iteration: the Space that starts it, then frames as
+// the main loop runs them (step_frame); `after_update(state)` runs in every
+// frame after the rules. Reports the frames per game and the time per frame.
 template <typename AfterUpdate>
 void play_whole_games(benchmark::State& bench, AfterUpdate after_update)
 {
@@ -26,10 +27,8 @@ void play_whole_games(benchmark::State& bench, AfterUpdate after_update)
         GameState state = make_start_state(++seed);
         handle_event(state, SPACE_PRESS);
         while (state.game_active) {
-            if (testing::autopilot_wants_flap(state) || stray_press(presses)) {
-                handle_event(state, SPACE_PRESS);
-            }
-            update_frame(state);
+            testing::space_frame(state,
+                                 testing::autopilot_wants_flap(state) || stray_press(presses));
             after_update(state);
             ++frames;
         }

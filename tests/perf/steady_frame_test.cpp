@@ -1,5 +1,5 @@
 // A few thousand frames of play, run the way the main loop runs them (the
-// frame's input, update_frame, draw_frame, present) with the game's own
+// frame's input and step_frame, draw_frame, present) with the game's own
 // assets, drawn by SDL's software renderer into a surface in memory. Once
 // the first game has been played, a frame allocates on the heap only when
 // the text it shows changes: a new score, or the game-over line appearing.
@@ -101,12 +101,10 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
     {
         const bool stray = std::bernoulli_distribution{0.03}(presses);
         over_frames = state.game_over ? over_frames + 1 : 0;
-        if (state.game_active ? testing::autopilot_wants_flap(state) || stray
-                              : over_frames > 30 || !state.game_over) {
-            restarts += state.game_over ? 1 : 0;
-            handle_event(state, SPACE_PRESS);
-        }
-        update_frame(state);
+        const bool press = state.game_active ? testing::autopilot_wants_flap(state) || stray
+                                             : over_frames > 30 || !state.game_over;
+        restarts += press && state.game_over ? 1 : 0;
+        testing::space_frame(state, press);
         offscreen.show(state);
     }
 
