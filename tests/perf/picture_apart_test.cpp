@@ -15,7 +15,7 @@ namespace {
 // into it or apart, and returns what the screen shows; the caller frees it.
 SDL_Surface* show(const GameState& state, int w, int h, testing::Painting painting)
 {
-    testing::Offscreen screen(w, h, SDL_PIXELFORMAT_RGB888, ".", painting);
+    testing::Offscreen screen(w, h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR, painting);
     if (!screen.ready()) {
         ADD_FAILURE() << screen.error;
         return nullptr;

@@ -87,7 +87,7 @@ void PrintTo(const Screen& screen, std::ostream* out)
 class SteadyFrame : public ::testing::TestWithParam<Screen> {
   protected:
     testing::Offscreen offscreen{
-        GetParam().w, GetParam().h, SDL_PIXELFORMAT_RGB888, ".",
+        GetParam().w, GetParam().h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR,
         GetParam().apart ? testing::Painting::apart : testing::Painting::straight};
     GameState state = make_start_state(2024);
     std::mt19937 presses{5};
