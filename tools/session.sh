@@ -25,8 +25,8 @@
 #   session_stop                   ends the game and the display server, only
 #                                  what the session started, and removes
 #                                  SESSION_WORK_DIR
-# SESSION_WORK_DIR, a scratch folder, is there from the moment this file is
-# sourced. The session never sets the caller's traps: a small watcher ends
+# SESSION_WORK_DIR (also printed by session_work_dir), a scratch folder, is
+# there from the moment this file is sourced. The session never sets the caller's traps: a small watcher ends
 # what it started, and removes the folder, once the caller's process is
 # gone without calling session_stop. A caller that wants it done at once
 # on its exit writes `trap session_stop EXIT` itself.
@@ -128,6 +128,10 @@ session_begin() {
     session_watch "$caller" </dev/null >/dev/null 2>&1 &
     SESSION_WATCHER_PID=$!
   fi
+}
+
+session_work_dir() {
+  echo "$SESSION_WORK_DIR"
 }
 
 # Hands a server the session started to the watcher and to session_stop.
