@@ -5,8 +5,8 @@
 # system call may name a path, and no read, write or mapping may go to a
 # file rather than to the X server's socket.
 #   no_file_after_start_up.sh GAME SOURCE_DIR
-# shellcheck source=../../tools/game_session.sh
-source "$(dirname "$0")/../../tools/game_session.sh"
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
 game=$1
 source=$2
 
@@ -15,26 +15,26 @@ if ! strace -o /dev/null true 2>/dev/null; then
   exit 77
 fi
 
-start_game_session 1000x550 || exit 1
-trace="$WORK_DIR/trace"
+session_start x11 1000x550 || exit 1
+trace="$SESSION_WORK_DIR/trace"
 # LeakSanitizer cannot work under a tracer; the other tests check leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-start_game "$source" strace -f -ttt -yy -o "$trace" \
+session_start_game "$source" strace -f -ttt -yy -o "$trace" \
   -e trace=%file,read,write,pread64,pwrite64,readv,writev,mmap,clock_nanosleep "$game"
-wait_for_window >/dev/null || exit 1
+session_wait_window >/dev/null || exit 1
 sleep 1
 # Two games: each starts and flaps, then falls out of the picture and ends.
 for game_number in 1 2; do
   for flap in 1 2 3; do
-    xdotool key space
+    session_key space
     sleep 0.3
   done
   sleep 3
 done
 
-game_pid=$(pgrep -P "$GAME_PID")
+game_pid=$(pgrep -P "$SESSION_GAME_PID")
 kill -TERM "$game_pid"
-expect_exit 60 0
+session_expect_exit 60 0
 no_sanitizer_report || exit 1
 
 # Lines are "PID SECONDS.MICROS CALL(ARGS) = RESULT"; with -yy a descriptor

@@ -8,8 +8,8 @@
 # allocations instead.
 set -euo pipefail
 game=$1 memory_bound=$2
-# shellcheck source=../../tools/game_session.sh
-source "$(dirname "$0")/../../tools/game_session.sh"
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
 
 # Bytes given as hex pairs.
 # shellcheck disable=SC2001 # sed reads more plainly here than ${1//}
@@ -34,7 +34,7 @@ oversize_png() {
 
 break_file() {
   local file=$1 breakage=$2 good
-  good=$(mktemp "$WORK_DIR/good.XXXXXX")
+  good=$(mktemp "$SESSION_WORK_DIR/good.XXXXXX")
   [[ -f "$file" ]] && cp "$file" "$good"
   rm -rf "$file"
   case "$breakage" in
@@ -69,8 +69,8 @@ run_case() {
   fi
 }
 
-start_game_session 1000x550 || exit 1
-make_game_folder "$WORK_DIR/complete"
+session_start x11 1000x550 || exit 1
+make_game_folder "$SESSION_WORK_DIR/complete"
 
 # file to break             breakage     what the message says about it
 table=$(
@@ -100,8 +100,8 @@ running=()
 number=0
 while read -r file breakage reason; do
   number=$((number + 1))
-  folder="$WORK_DIR/case$number"
-  cp -r "$WORK_DIR/complete" "$folder"
+  folder="$SESSION_WORK_DIR/case$number"
+  cp -r "$SESSION_WORK_DIR/complete" "$folder"
   (cd "$folder" && break_file "$file" "$breakage")
   # Without its folder, the first file the game looks for is the background.
   [[ "$file" == assets ]] && file=assets/background.png
@@ -122,7 +122,7 @@ failures=0
 number=0
 while read -r file breakage reason; do
   number=$((number + 1))
-  verdict=$(cat "$WORK_DIR/case$number.verdict")
+  verdict=$(cat "$SESSION_WORK_DIR/case$number.verdict")
   if [[ -n "$verdict" ]]; then
     echo "FAIL $file $breakage: $verdict" >&2
     failures=$((failures + 1))
