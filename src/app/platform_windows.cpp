@@ -158,12 +158,11 @@ bool is_relative(const std::wstring& path)
     return !rooted && !drive;
 }
 
-// Whether Direct3D would draw on a software rasteriser: Microsoft's own
-// (the Basic Render Driver of a machine without a graphics driver, or of a
-// remote session), or another that says it is one, such as wine's on a
-// machine whose OpenGL is itself software. Asked of the first adapter,
-// which is the one SDL's Direct3D renderer takes. DXGI only describes the
-// adapter here: no device is made, so no driver is started.
+// Whether Direct3D would draw on a software rasteriser, asked of the first
+// adapter, which is the one SDL's Direct3D renderer takes: Microsoft's
+// Basic Render Driver (a machine without a graphics driver, a remote
+// session) says so in its flags. DXGI only describes the adapter: no
+// device is made, so no driver is started.
 GraphicsVerdict ask_dxgi()
 {
     HMODULE dxgi = LoadLibraryW(L"dxgi.dll");
@@ -195,6 +194,68 @@ GraphicsVerdict ask_dxgi()
         factory->Release();
     }
     FreeLibrary(dxgi);
+    return verdict;
+}
+
+bool under_wine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Wine draws Direct3D with the host's OpenGL, and its DXGI names a stand-in
+// card whatever that is ("NVIDIA GeForce GTX 470" on a machine with none),
+// so there the question goes to OpenGL itself: GL_RENDERER of a context on
+// a hidden window, as on Linux.
+GraphicsVerdict ask_wine_opengl()
+{
+    GraphicsVerdict verdict = GraphicsVerdict::no_acceleration;
+    HMODULE opengl = LoadLibraryW(L"opengl32.dll");
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    HDC device = window != nullptr ? GetDC(window) : nullptr;
+    if (opengl != nullptr && device != nullptr) {
+        using CreateContext = HGLRC(WINAPI*)(HDC);
+        using MakeCurrent = BOOL(WINAPI*)(HDC, HGLRC);
+        using DeleteContext = BOOL(WINAPI*)(HGLRC);
+        using GetString = const unsigned char*(WINAPI*)(unsigned);
+        const auto find = [opengl](const char* name) {
+            return reinterpret_cast<void (*)()>(GetProcAddress(opengl, name));
+        };
+        const auto create_context = reinterpret_cast<CreateContext>(find("wglCreateContext"));
+        const auto make_current = reinterpret_cast<MakeCurrent>(find("wglMakeCurrent"));
+        const auto delete_context = reinterpret_cast<DeleteContext>(find("wglDeleteContext"));
+        const auto get_string = reinterpret_cast<GetString>(find("glGetString"));
+        PIXELFORMATDESCRIPTOR format{};
+        format.nSize = sizeof format;
+        format.nVersion = 1;
+        format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        format.iPixelType = PFD_TYPE_RGBA;
+        format.cColorBits = 24;
+        const int chosen = ChoosePixelFormat(device, &format);
+        HGLRC context = nullptr;
+        if (create_context != nullptr && make_current != nullptr && delete_context != nullptr &&
+            get_string != nullptr && chosen != 0 && SetPixelFormat(device, chosen, &format) &&
+            (context = create_context(device)) != nullptr && make_current(device, context)) {
+            constexpr unsigned GL_RENDERER = 0x1F01;
+            const auto* name = reinterpret_cast<const char*>(get_string(GL_RENDERER));
+            verdict = names_software_rasteriser(name) ? GraphicsVerdict::software_gl
+                                                      : GraphicsVerdict::real_gpu;
+            make_current(nullptr, nullptr);
+        }
+        if (context != nullptr) {
+            delete_context(context);
+        }
+    }
+    if (device != nullptr) {
+        ReleaseDC(window, device);
+    }
+    if (window != nullptr) {
+        DestroyWindow(window);
+    }
+    if (opengl != nullptr) {
+        FreeLibrary(opengl);
+    }
     return verdict;
 }
 
@@ -284,9 +345,10 @@ bool read_file(const char* path, Bytes& bytes, std::string& reason)
 
 RendererProbe start_renderer_probe()
 {
-    // Answered at once, in the game's own process: describing the adapter
-    // loads no driver, so there is nothing to keep out of the game.
-    return {-1, static_cast<int>(ask_dxgi())};
+    // Answered at once, in the game's own process: there is no fork here,
+    // and describing the adapter loads no driver.
+    const GraphicsVerdict verdict = under_wine() ? ask_wine_opengl() : ask_dxgi();
+    return {-1, static_cast<int>(verdict)};
 }
 
 GraphicsVerdict await_renderer_probe(RendererProbe& probe)
