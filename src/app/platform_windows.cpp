@@ -129,35 +129,6 @@ bool read_all(HANDLE file, std::size_t size, Bytes& bytes, std::string& reason)
     return true;
 }
 
-// Where the game's relative paths ("assets/...") lead: the folder the
-// program is in, so that it finds its files however it is started (from
-// Explorer, a shortcut with another working folder, a console elsewhere).
-std::wstring program_folder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring{} : path.substr(0, slash + 1);
-}
-
-bool is_relative(const std::wstring& path)
-{
-    const bool rooted = !path.empty() && (path[0] == L'\\' || path[0] == L'/');
-    const bool drive = path.size() >= 2 && path[1] == L':';
-    return !rooted && !drive;
-}
-
 // Whether Direct3D would draw on a software rasteriser, asked of the first
 // adapter, which is the one SDL's Direct3D renderer takes: Microsoft's
 // Basic Render Driver (a machine without a graphics driver, a remote
@@ -318,13 +289,12 @@ void sleep_until(Nanoseconds moment)
 
 bool read_file(const char* path, Bytes& bytes, std::string& reason)
 {
-    std::wstring name = wide(path);
+    // Relative to the working folder, which Explorer sets to the program's
+    // own when the game is double-clicked.
+    const std::wstring name = wide(path);
     if (name.empty()) {
         reason = *path == '\0' ? std::strerror(ENOENT) : "the file name is not valid UTF-8";
         return false;
-    }
-    if (is_relative(name)) {
-        name = program_folder() + name;
     }
     // Backup semantics lets a folder be opened, so it can be told apart;
     // opening never blocks, whatever the name stands for.
