@@ -152,11 +152,10 @@ GraphicsVerdict ask_dxgi()
         DXGI_ADAPTER_DESC1 description{};
         if (SUCCEEDED(factory->EnumAdapters1(0, &adapter)) &&
             SUCCEEDED(adapter->GetDesc1(&description))) {
-            const bool software =
-                (description.Flags & DXGI_ADAPTER_FLAG_SOFTWARE) != 0 ||
-                (description.VendorId == SOFTWARE_VENDOR &&
-                 description.DeviceId == BASIC_RENDER_DRIVER) ||
-                names_software_rasteriser(utf8(description.Description).c_str());
+            const bool software = (description.Flags & DXGI_ADAPTER_FLAG_SOFTWARE) != 0 ||
+                                  (description.VendorId == SOFTWARE_VENDOR &&
+                                   description.DeviceId == BASIC_RENDER_DRIVER) ||
+                                  names_software_rasteriser(utf8(description.Description).c_str());
             verdict = software ? GraphicsVerdict::software_gl : GraphicsVerdict::real_gpu;
         }
         if (adapter != nullptr) {
@@ -234,7 +233,8 @@ GraphicsVerdict ask_wine_opengl()
 HANDLE frame_timer()
 {
     static const HANDLE timer = [] {
-        HANDLE made = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
+        HANDLE made =
+            CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
         if (made == nullptr) {
             // An ordinary timer keeps to the system's timer period, which
             // SDL sets to 1 ms while it runs.
@@ -298,9 +298,9 @@ bool read_file(const char* path, Bytes& bytes, std::string& reason)
     }
     // Backup semantics lets a folder be opened, so it can be told apart;
     // opening never blocks, whatever the name stands for.
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file =
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         reason = file_error(GetLastError());
         return false;
@@ -350,12 +350,7 @@ void report_startup_error(const std::string& message)
 
 void run_frames(FrameFunction run_frame, void* game)
 {
-    FramePacer clock = start_pacer(monotonic_now());
-    bool going = true;
-    while (going) {
-        going = run_frame(game);
-        sleep_until(next_frame_start(clock, monotonic_now()));
-    }
+    run_paced_frames(run_frame, game);
 }
 
 }  // namespace skimwing
