@@ -15,8 +15,10 @@
 #include <dxgi.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace skimwing {
@@ -30,6 +32,12 @@ constexpr Nanoseconds NANOSECONDS_PER_TICK = 100;  // the unit of a timer's due 
 // driver is installed: "Microsoft Basic Render Driver".
 constexpr UINT SOFTWARE_VENDOR = 0x1414;
 constexpr UINT BASIC_RENDER_DRIVER = 0x008c;
+
+// What makes the game's program its own renderer probe.
+constexpr const wchar_t* PROBE_ARGUMENT = L"--skimwing-renderer-probe";
+// Long enough for a graphics driver's first start, short enough that a hung
+// driver does not stop the game from starting.
+constexpr DWORD PROBE_TIMEOUT_MS = 5000;
 
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10 1803 and later), which
 // the mingw-w64 headers of Debian 12 lack. An older system refuses it, and
@@ -176,7 +184,8 @@ bool under_wine()
 // Wine draws Direct3D with the host's OpenGL, and its DXGI names a stand-in
 // card whatever that is ("NVIDIA GeForce GTX 470" on a machine with none),
 // so there the question goes to OpenGL itself: GL_RENDERER of a context on
-// a hidden window, as on Linux.
+// a hidden window, as on Linux. OpenGL stays loaded in the process that
+// asks (some 60 MB with a software rasteriser), so a child process asks.
 GraphicsVerdict ask_wine_opengl()
 {
     GraphicsVerdict verdict = GraphicsVerdict::no_acceleration;
@@ -227,6 +236,45 @@ GraphicsVerdict ask_wine_opengl()
         FreeLibrary(opengl);
     }
     return verdict;
+}
+
+// The full path of the game's program, for starting it again.
+std::wstring program_path()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0 || length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);  // cut short: try a longer buffer
+    }
+}
+
+bool ends_with(const wchar_t* text, const wchar_t* end)
+{
+    const std::size_t text_length = std::wcslen(text);
+    const std::size_t end_length = std::wcslen(end);
+    return text_length >= end_length && std::wcscmp(text + text_length - end_length, end) == 0;
+}
+
+// The renderer probe's child process, the game's own program started again
+// with PROBE_ARGUMENT, answers as its static objects are made, before main,
+// and exits with the verdict as its status.
+[[maybe_unused]] const bool probe_child_answered = [] {
+    if (ends_with(GetCommandLineW(), PROBE_ARGUMENT)) {
+        ExitProcess(static_cast<UINT>(ask_wine_opengl()));
+    }
+    return false;
+}();
+
+// The child's process handle, kept in the probe's int: 64-bit Windows keeps
+// kernel handles within 32 bits, so that 32-bit programs can share them.
+HANDLE process_handle(const RendererProbe& probe)
+{
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(probe.child));
 }
 
 // The timer the frames wait on, made at the first wait.
@@ -315,27 +363,51 @@ bool read_file(const char* path, Bytes& bytes, std::string& reason)
 
 RendererProbe start_renderer_probe()
 {
-    // Answered at once, in the game's own process: there is no fork here,
-    // and describing the adapter loads no driver.
-    const GraphicsVerdict verdict = under_wine() ? ask_wine_opengl() : ask_dxgi();
-    return {-1, static_cast<int>(verdict)};
+    if (!under_wine()) {
+        // Describing the adapter loads no driver: asked in the game itself.
+        return {-1, static_cast<int>(ask_dxgi())};
+    }
+    std::wstring command = L"\"" + program_path() + L"\" " + PROBE_ARGUMENT;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return {};
+    }
+    CloseHandle(process.hThread);
+    return {static_cast<int>(reinterpret_cast<std::intptr_t>(process.hProcess)), -1};
 }
 
 GraphicsVerdict await_renderer_probe(RendererProbe& probe)
 {
-    const auto verdict = static_cast<GraphicsVerdict>(probe.answer);
+    int answer = probe.answer;
+    if (probe.child != -1) {
+        HANDLE child = process_handle(probe);
+        DWORD code = 0;
+        if (WaitForSingleObject(child, PROBE_TIMEOUT_MS) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(child, &code)) {
+            answer = static_cast<int>(code);
+        }
+    }
     stop_renderer_probe(probe);
-    switch (verdict) {
+    switch (static_cast<GraphicsVerdict>(answer)) {
     case GraphicsVerdict::real_gpu:
     case GraphicsVerdict::software_gl:
-        return verdict;
+        return static_cast<GraphicsVerdict>(answer);
     default:
-        return GraphicsVerdict::no_acceleration;
+        return GraphicsVerdict::no_acceleration;  // no answer, or the child crashed
     }
 }
 
 void stop_renderer_probe(RendererProbe& probe)
 {
+    if (probe.child != -1) {
+        HANDLE child = process_handle(probe);
+        TerminateProcess(child, 0);  // harmless when it has already exited
+        WaitForSingleObject(child, PROBE_TIMEOUT_MS);
+        CloseHandle(child);
+    }
     probe = RendererProbe{};
 }
 

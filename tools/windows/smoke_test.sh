@@ -4,7 +4,7 @@
 # might have), it fills the screen, shows the same start-up picture as the
 # Linux game, starts on Space, shows the game-over line about 1 s later when
 # the bird is left to fall (60 frames a second, not as fast as it can),
-# ends with status 0 on the window's close request, and without
+# ends with status 0 on the window's close request and on Alt+F4, and without
 # assets/background.png ends non-zero, naming the file on the standard
 # error and in a message box. Called by tools/windows/check, with WINEPREFIX
 # set; prints what a frame costs while the game waits for Space.
@@ -76,6 +76,12 @@ echo "smoke test: the game-over line showed ${shown} ms after Space"
 ((shown >= 900)) || fail "the game-over line came after $shown ms: the frames are not paced"
 
 session_close
+session_expect_exit 30 0
+
+# Alt+F4, which Windows turns into the same close request.
+session_start_game "$game" wine skimwing.exe
+session_wait_window 120 >/dev/null
+session_key alt+F4
 session_expect_exit 30 0
 
 # Without its background the game says so and ends.
