@@ -2,8 +2,9 @@
 // high-resolution waitable timer for the wait to the next frame, files
 // opened through the wide-character API (so that a folder such as
 // C:\Users\Zoë\Spiele works), the graphics adapter asked through DXGI
-// whether it is a software one, and a start-up failure shown in a message
-// box, since a program without a console has nowhere else to say it.
+// whether it is a software one (under wine, OpenGL asked by a child
+// process), and a start-up failure shown in a message box, since a program
+// without a console has nowhere else to say it.
 #include "platform.hpp"
 
 #include "display.hpp"
