@@ -39,6 +39,14 @@ over_pixels() {
           -fill white -opaque 'rgb(150,75,0)' -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Wine keeps what it learnt of a display (its size, among others) while its
+# server runs, so each X server here gets a wine server of its own.
+restart_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+}
+
+restart_wine
 session_start x11 1000x550
 session_start_game "$game" wine skimwing.exe
 session_wait_window 120 >/dev/null
@@ -78,9 +86,18 @@ echo "smoke test: the game-over line showed ${shown} ms after Space"
 session_close
 session_expect_exit 30 0
 
-# Alt+F4, which Windows turns into the same close request.
+# On a screen of another shape the window fills it too (the picture is
+# letterboxed), and Alt+F4, which Windows turns into the same close
+# request, ends the game.
+session_stop
+restart_wine
+session_start x11 1920x1080
 session_start_game "$game" wine skimwing.exe
 session_wait_window 120 >/dev/null
+geometry=$(session_window_geometry)
+[[ $geometry == 1920x1080+0+0 ]] || fail "the window is $geometry, not the whole 1920x1080 screen"
+sleep 1
+session_screenshot "$shots/idle-1920x1080.png"
 session_key alt+F4
 session_expect_exit 30 0
 
