@@ -70,7 +70,8 @@ int main()
     if (SDL_GetDisplayBounds(0, &bounds) != 0) {
         fail("cannot read the display's size", SDL_GetError());
     }
-    SDL_Window* window = SDL_CreateWindow("Skimwing floor", bounds.x, bounds.y, bounds.w, bounds.h,
+    // The game's caption, by which the bench finds the window.
+    SDL_Window* window = SDL_CreateWindow("Skimwing", bounds.x, bounds.y, bounds.w, bounds.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         fail("cannot open the window", SDL_GetError());
