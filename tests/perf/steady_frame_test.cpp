@@ -30,10 +30,15 @@ namespace {
 
 using skimwing::testing::allocations;
 
-void* counted(std::size_t size)
+void* counted_or_null(std::size_t size) noexcept
 {
     ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* counted(std::size_t size)
+{
+    if (void* memory = counted_or_null(size)) {
         return memory;
     }
     throw std::bad_alloc();
@@ -62,6 +67,24 @@ void operator delete(void* memory, std::size_t) noexcept
     std::free(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+// The nothrow forms too (GoogleTest uses them): left to the library, their
+// memory would come from another allocator than the one that frees it here.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted_or_null(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted_or_null(size);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
