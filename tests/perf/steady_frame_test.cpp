@@ -97,21 +97,30 @@ const bool sdl_counted = testing::start_counting_sdl_allocations();
 
 // The screens the frames are shown on: the picture's own size, painted
 // straight into it, and a full-HD screen with the picture painted apart
-// and scaled, as the game does there.
+// and scaled, as the game does there; and the game's own window, opened as
+// start-up opens it, on whatever window system the test is run in
+// (SKIMWING_TEST_WINDOW=1; tests/support/in_session.sh), so that what SDL
+// does to show a frame there is counted too.
 struct Screen {
     int w;
     int h;
     bool apart;
+    bool window = false;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out)
 {
+    if (screen.window) {
+        *out << "the game's window";
+        return;
+    }
     *out << screen.w << " x " << screen.h << (screen.apart ? ", painted apart" : "");
 }
 
 class SteadyFrame : public ::testing::TestWithParam<Screen> {
   protected:
     SDL_Surface* surface = nullptr;
+    Display display;
     SDL_Renderer* screen = nullptr;
     SDL_Texture* picture = nullptr;
     Assets assets;
@@ -134,6 +143,12 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
             handle_event(state, SPACE_PRESS);
         }
         update_frame(state);
+        if (display.window != nullptr) {
+            // What the window system sent, taken as the main loop takes it;
+            // the game's input is the one above.
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
         draw_frame(screen, state, assets, lines);
         present_frame(screen, picture);
     }
@@ -143,16 +158,26 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
         ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         const Screen size = GetParam();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        screen = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-        ASSERT_EQ(SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT), 0) << SDL_GetError();
-        if (size.apart) {
-            picture = make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888);
-            ASSERT_NE(picture, nullptr) << SDL_GetError();
-        }
         std::string error;
+        if (size.window) {
+            if (std::getenv("SKIMWING_TEST_WINDOW") == nullptr) {
+                GTEST_SKIP() << "runs in a window system of its own (tests/support/in_session.sh)";
+            }
+            ASSERT_TRUE(open_display(display, error)) << error;
+            screen = display.renderer;
+            picture = display.picture;
+        } else {
+            surface =
+                SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_NE(surface, nullptr) << SDL_GetError();
+            screen = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(screen, nullptr) << SDL_GetError();
+            ASSERT_EQ(SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT), 0) << SDL_GetError();
+            if (size.apart) {
+                picture = make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888);
+                ASSERT_NE(picture, nullptr) << SDL_GetError();
+            }
+        }
         ASSERT_TRUE(load_assets(screen, assets, error)) << error;
     }
 
@@ -160,13 +185,17 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
     {
         free_score_lines(lines);
         free_assets(assets);
-        if (picture != nullptr) {
-            SDL_DestroyTexture(picture);
+        if (display.sdl_started) {
+            close_display(display);
+        } else {
+            if (picture != nullptr) {
+                SDL_DestroyTexture(picture);
+            }
+            if (screen != nullptr) {
+                SDL_DestroyRenderer(screen);
+            }
+            SDL_FreeSurface(surface);
         }
-        if (screen != nullptr) {
-            SDL_DestroyRenderer(screen);
-        }
-        SDL_FreeSurface(surface);
         TTF_Quit();
     }
 };
@@ -220,10 +249,12 @@ TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrame,
-                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true}),
+                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true},
+                                           Screen{0, 0, false, true}),
                          [](const ::testing::TestParamInfo<Screen>& screen) {
-                             return std::to_string(screen.param.w) + "x" +
-                                    std::to_string(screen.param.h);
+                             return screen.param.window ? std::string("window")
+                                                        : std::to_string(screen.param.w) + "x" +
+                                                              std::to_string(screen.param.h);
                          });
 
 }  // namespace
