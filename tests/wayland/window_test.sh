@@ -66,11 +66,4 @@ session_screenshot "$pictures/$kind-play.png"
 [[ "$(differing_pixels "$pictures/$kind.png" "$pictures/$kind-play.png")" != 0 ]] ||
   fail "the picture did not change after Space"
 
-case "$ending" in
-  sigterm) kill -TERM "$SESSION_GAME_PID" ;;
-  close) session_close ;;
-  *) fail "unknown ending $ending" ;;
-esac
-session_expect_exit 30 0
-[[ ! -s "$SESSION_GAME_OUT" && ! -s "$SESSION_GAME_ERR" ]] ||
-  fail "the game wrote while it ran: $(cat "$SESSION_GAME_OUT" "$SESSION_GAME_ERR")"
+end_game_cleanly "$ending"
