@@ -33,7 +33,7 @@ session_backend_start() {
   SESSION_WAYLAND_COMPOSITOR_DIR=$compositor_dir
   # The first command sway runs notes where XWayland listens, once it does.
   cat >"$compositor_dir/config" <<EOF
-output HEADLESS-1 mode $size
+output HEADLESS-1 mode --custom $size
 xwayland $xwayland
 exec $admit && echo "\$DISPLAY" >$compositor_dir/x-display
 EOF
