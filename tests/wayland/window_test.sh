@@ -25,8 +25,9 @@ screenshot_when_drawn() {
   done
 }
 
+# ImageMagick 6 prints the count alone, 7 adds it normalised in brackets.
 differing_pixels() {
-  compare -metric AE "$1" "$2" null: 2>&1 || true
+  { compare -metric AE "$1" "$2" null: 2>&1 || true; } | awk '{print $1}'
 }
 
 # The picture to compare with: the game's start-up picture under X11, in

@@ -11,7 +11,7 @@
 # folder, as root may.
 
 SESSION_WAYLAND_COMPOSITOR_DIR=
-SESSION_WAYLAND_SAVED_DRIVER=
+SESSION_WAYLAND_SAVED=()
 SESSION_WAYLAND_SHELL=
 # A fresh virtual keyboard's first key is lost unless wtype waits a little
 # after making it.
@@ -65,7 +65,19 @@ EOF
   export SWAYSOCK=$ipc
   ln -s "$socket" "$XDG_RUNTIME_DIR/${socket##*/}"
   export WAYLAND_DISPLAY=${socket##*/}
-  SESSION_WAYLAND_SAVED_DRIVER=${SDL_VIDEODRIVER-unset}
+  local name
+  SESSION_WAYLAND_SAVED=()
+  for name in SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE; do
+    if [[ -v $name ]]; then
+      SESSION_WAYLAND_SAVED+=("$name=${!name}")
+    fi
+  done
+  # Drawing with pixman, sway offers its clients no graphics device, which
+  # a desktop's compositor always does, even one without a graphics
+  # processor. Mesa's OpenGL then says on the game's standard error that it
+  # found no hardware driver before it takes its software rasteriser;
+  # told there is none, it takes it at once.
+  export LIBGL_ALWAYS_SOFTWARE=1
   if [[ "$kind" == wayland+xwayland ]]; then
     local display
     display=$(<"$compositor_dir/x-display")
@@ -79,13 +91,12 @@ EOF
 }
 
 session_backend_stop() {
-  if [[ "$SESSION_WAYLAND_SAVED_DRIVER" == unset ]]; then
-    unset SDL_VIDEODRIVER
-  elif [[ -n "$SESSION_WAYLAND_SAVED_DRIVER" ]]; then
-    export SDL_VIDEODRIVER=$SESSION_WAYLAND_SAVED_DRIVER
-  fi
-  unset SWAYSOCK
-  SESSION_WAYLAND_SAVED_DRIVER=
+  unset SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE SWAYSOCK
+  local saved
+  for saved in "${SESSION_WAYLAND_SAVED[@]}"; do
+    export "${saved?}"
+  done
+  SESSION_WAYLAND_SAVED=()
   SESSION_WAYLAND_COMPOSITOR_DIR=
   return 0
 }
