@@ -1,5 +1,5 @@
 // A few thousand frames of play, run the way the main loop runs them (the
-// frame's input, update_frame, draw_frame, present) with the game's own
+// frame's input and step_frame, draw_frame, present) with the game's own
 // assets, drawn by SDL's software renderer into a surface in memory. Once
 // the first game has been played, a frame allocates on the heap only when
 // the text it shows changes: a new score, or the game-over line appearing.
@@ -8,12 +8,10 @@
 // allocation of SDL, SDL_image and SDL_ttf, through SDL's allocator hooks.
 // Text cannot be rasterised without allocating a surface for it, so a frame
 // that allocates nothing rasterised no text either.
-#include "assets.hpp"
 #include "autopilot.hpp"
-#include "display.hpp"
-#include "draw.hpp"
 #include "game/frame.hpp"
 #include "game/input.hpp"
+#include "offscreen.hpp"
 #include "sdl_allocations.hpp"
 
 #include <SDL.h>
@@ -22,6 +20,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -99,8 +98,8 @@ const bool sdl_counted = testing::start_counting_sdl_allocations();
 // straight into it, and a full-HD screen with the picture painted apart
 // and scaled, as the game does there; and the game's own window, opened as
 // start-up opens it, on whatever window system the test is run in
-// (SKIMWING_TEST_WINDOW=1; tests/support/in_session.sh), so that what SDL
-// does to show a frame there is counted too.
+// (SKIMWING_TEST_WINDOW=1, by tests/support/in_session.sh), so that what
+// SDL does to show a frame there is counted too.
 struct Screen {
     int w;
     int h;
@@ -117,14 +116,33 @@ void PrintTo(const Screen& screen, std::ostream* out)
     *out << screen.w << " x " << screen.h << (screen.apart ? ", painted apart" : "");
 }
 
+// The game's display and assets as start-up makes them, from the working
+// directory as the game does.
+struct OnWindow {
+    Game game;
+    std::string error;
+
+    OnWindow()
+    {
+        if (open_display(game.display, error)) {
+            load_assets(game.display.renderer, game.assets, error);
+        }
+    }
+    ~OnWindow()
+    {
+        free_score_lines(game.lines);
+        free_assets(game.assets);
+        close_display(game.display);
+    }
+    OnWindow(const OnWindow&) = delete;
+    OnWindow& operator=(const OnWindow&) = delete;
+};
+
 class SteadyFrame : public ::testing::TestWithParam<Screen> {
   protected:
-    SDL_Surface* surface = nullptr;
-    Display display;
-    SDL_Renderer* screen = nullptr;
-    SDL_Texture* picture = nullptr;
-    Assets assets;
-    ScoreLines lines;
+    std::optional<testing::Offscreen> offscreen;
+    std::optional<OnWindow> on_window;
+    Game* game = nullptr;
     GameState state = make_start_state(2024);
     std::mt19937 presses{5};
     int over_frames = 0;
@@ -137,66 +155,38 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
     {
         const bool stray = std::bernoulli_distribution{0.03}(presses);
         over_frames = state.game_over ? over_frames + 1 : 0;
-        if (state.game_active ? testing::autopilot_wants_flap(state) || stray
-                              : over_frames > 30 || !state.game_over) {
-            restarts += state.game_over ? 1 : 0;
-            handle_event(state, SPACE_PRESS);
-        }
-        update_frame(state);
-        if (display.window != nullptr) {
+        const bool press = state.game_active ? testing::autopilot_wants_flap(state) || stray
+                                             : over_frames > 30 || !state.game_over;
+        restarts += press && state.game_over ? 1 : 0;
+        testing::space_frame(state, press);
+        if (on_window) {
             // What the window system sent, taken as the main loop takes it;
             // the game's input is the one above.
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
-        draw_frame(screen, state, assets, lines);
-        present_frame(screen, picture);
+        draw_frame(game->display.renderer, state, game->assets, game->lines);
+        present_frame(game->display.renderer, game->display.picture);
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        const Screen size = GetParam();
-        std::string error;
-        if (size.window) {
+        const Screen screen = GetParam();
+        if (screen.window) {
             if (std::getenv("SKIMWING_TEST_WINDOW") == nullptr) {
                 GTEST_SKIP() << "runs in a window system of its own (tests/support/in_session.sh)";
             }
-            ASSERT_TRUE(open_display(display, error)) << error;
-            screen = display.renderer;
-            picture = display.picture;
+            on_window.emplace();
+            ASSERT_TRUE(on_window->error.empty()) << on_window->error;
+            game = &on_window->game;
         } else {
-            surface =
-                SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888);
-            ASSERT_NE(surface, nullptr) << SDL_GetError();
-            screen = SDL_CreateSoftwareRenderer(surface);
-            ASSERT_NE(screen, nullptr) << SDL_GetError();
-            ASSERT_EQ(SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT), 0) << SDL_GetError();
-            if (size.apart) {
-                picture = make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888);
-                ASSERT_NE(picture, nullptr) << SDL_GetError();
-            }
+            offscreen.emplace(screen.w, screen.h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR,
+                              screen.apart ? testing::Painting::apart
+                                           : testing::Painting::straight);
+            ASSERT_TRUE(offscreen->ready()) << offscreen->error;
+            game = &offscreen->game;
         }
-        ASSERT_TRUE(load_assets(screen, assets, error)) << error;
-    }
-
-    void TearDown() override
-    {
-        free_score_lines(lines);
-        free_assets(assets);
-        if (display.sdl_started) {
-            close_display(display);
-        } else {
-            if (picture != nullptr) {
-                SDL_DestroyTexture(picture);
-            }
-            if (screen != nullptr) {
-                SDL_DestroyRenderer(screen);
-            }
-            SDL_FreeSurface(surface);
-        }
-        TTF_Quit();
     }
 };
 
@@ -241,10 +231,10 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 // The count sees what it must: a new score's text allocates.
 TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
 {
-    draw_frame(screen, state, assets, lines);
+    draw_frame(game->display.renderer, state, game->assets, game->lines);
     const long before = allocations;
     state.score = 1;
-    draw_frame(screen, state, assets, lines);
+    draw_frame(game->display.renderer, state, game->assets, game->lines);
     EXPECT_GT(allocations, before);
 }
 

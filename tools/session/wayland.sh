@@ -106,7 +106,8 @@ session_backend_stop() {
 session_wayland_tree() {
   swaymsg -t get_tree -r 2>/dev/null |
     jq -c --arg shell "$SESSION_WAYLAND_SHELL" \
-      '.. | objects | select(.name? == "Skimwing" and .shell? == $shell and .visible? == true)'
+      --arg name "$SESSION_WINDOW_NAME" \
+      '.. | objects | select(.name? == $name and .shell? == $shell and .visible? == true)'
 }
 
 session_backend_find_window() {
