@@ -19,14 +19,15 @@
 #   session_close                  the window system's close request to the window
 #   session_screenshot FILE.png    the whole screen
 #   session_wait_exit SECONDS      until the game ends: SESSION_GAME_STATUS
-#                                  (124 when it did not: then it is killed)
+#                                  (124 when it did not: then it is killed);
+#                                  SESSION_GAME_PID is cleared
 #   session_expect_exit SECONDS STATUS
 #                                  the same, and exits with 1 on another status
 #   session_stop                   ends the game and the display server, only
 #                                  what the session started, and removes
 #                                  SESSION_WORK_DIR
-# SESSION_WORK_DIR, a scratch folder, is there from the moment this file is
-# sourced. The session never sets the caller's traps: a small watcher ends
+# SESSION_WORK_DIR (also printed by session_work_dir), a scratch folder, is
+# there from the moment this file is sourced. The session never sets the caller's traps: a small watcher ends
 # what it started, and removes the folder, once the caller's process is
 # gone without calling session_stop. A caller that wants it done at once
 # on its exit writes `trap session_stop EXIT` itself.
@@ -38,9 +39,10 @@
 # The functions return rather than exit (but session_expect_exit), so they
 # work with or without set -e.
 # Each backend, tools/session/NAME.sh, defines session_backend_start KIND
-# SIZE, _stop, _find_window (named SESSION_WINDOW_NAME), _geometry WINDOW, _fullscreen WINDOW, _key KEY
-# WINDOW, _close WINDOW and _screenshot FILE; what it starts in the
-# background it hands to session_track.
+# SIZE, _stop, _find_window (the window named SESSION_WINDOW_NAME),
+# _geometry WINDOW, _fullscreen WINDOW, _key KEY WINDOW, _close WINDOW and
+# _screenshot FILE; what it starts in the background it hands to
+# session_track.
 
 SESSION_REPOSITORY=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SESSION_KIND=
@@ -128,6 +130,10 @@ session_begin() {
     session_watch "$caller" </dev/null >/dev/null 2>&1 &
     SESSION_WATCHER_PID=$!
   fi
+}
+
+session_work_dir() {
+  echo "$SESSION_WORK_DIR"
 }
 
 # Hands a server the session started to the watcher and to session_stop.
@@ -248,6 +254,7 @@ session_screenshot() {
 
 session_wait_exit() {
   local seconds=$1
+  [[ -n "$SESSION_GAME_PID" ]] || session_fail "no game to wait for" || return
   local deadline=$(($(session_now_us) + seconds * 1000000))
   while session_game_running && (($(session_now_us) < deadline)); do
     sleep 0.05
@@ -260,6 +267,9 @@ session_wait_exit() {
   else
     wait "$SESSION_GAME_PID" || SESSION_GAME_STATUS=$?
   fi
+  # Gone for good: its number may now be another process's.
+  sed -i "/^$SESSION_GAME_PID\$/d" "$SESSION_WORK_DIR/started"
+  SESSION_GAME_PID=
 }
 
 session_expect_exit() {
