@@ -41,17 +41,20 @@ over_pixels() {
 
 # Wine keeps what it learnt of a display (its size, among others) while its
 # server runs, so each X server here gets a wine server of its own.
-restart_wine() {
+# Starts the game on a fresh screen of SIZE, which its window must fill.
+play_on_screen() {
+  local size=$1 geometry
+  session_stop
   wineserver -k 2>/dev/null || true
   wineserver -w
+  session_start x11 "$size"
+  session_start_game "$game" wine skimwing.exe
+  session_wait_window 120 >/dev/null
+  geometry=$(session_window_geometry)
+  [[ $geometry == "$size+0+0" ]] || fail "the window is $geometry, not the whole $size screen"
 }
 
-restart_wine
-session_start x11 1000x550
-session_start_game "$game" wine skimwing.exe
-session_wait_window 120 >/dev/null
-geometry=$(session_window_geometry)
-[[ $geometry == 1000x550+0+0 ]] || fail "the window is $geometry, not the whole 1000x550 screen"
+play_on_screen 1000x550
 
 # The start-up picture is still: the same as the Linux game's.
 sleep 1
@@ -89,13 +92,7 @@ session_expect_exit 30 0
 # On a screen of another shape the window fills it too (the picture is
 # letterboxed), and Alt+F4, which Windows turns into the same close
 # request, ends the game.
-session_stop
-restart_wine
-session_start x11 1920x1080
-session_start_game "$game" wine skimwing.exe
-session_wait_window 120 >/dev/null
-geometry=$(session_window_geometry)
-[[ $geometry == 1920x1080+0+0 ]] || fail "the window is $geometry, not the whole 1920x1080 screen"
+play_on_screen 1920x1080
 sleep 1
 session_screenshot "$shots/idle-1920x1080.png"
 session_key alt+F4
