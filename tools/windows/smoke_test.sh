@@ -56,12 +56,17 @@ play_on_screen() {
 
 play_on_screen 1000x550
 
-# The start-up picture is still: the same as the Linux game's.
-sleep 1
-session_screenshot "$shots/idle.png"
-differing=$(compare -metric AE -fuzz 3% "$shots/idle.png" docs/screenshot-idle.png null: 2>&1 || true)
-((differing < 2750)) ||
-  fail "the start-up picture differs from the Linux one in $differing of 550000 pixels ($shots/idle.png)"
+# The start-up picture is still: the same as the Linux game's, once the
+# first frame is shown (within 30 s, however busy the machine).
+shown_by=$(($(session_now_us) + 30000000))
+while :; do
+  session_screenshot "$shots/idle.png"
+  differing=$(compare -metric AE -fuzz 3% "$shots/idle.png" docs/screenshot-idle.png null: 2>&1 || true)
+  [[ $differing =~ ^[0-9]+$ ]] && ((differing < 2750)) && break
+  (($(session_now_us) < shown_by)) ||
+    fail "the start-up picture differs from the Linux one in $differing of 550000 pixels ($shots/idle.png)"
+  sleep 0.2
+done
 echo "smoke test: the start-up picture differs from the Linux one in $differing pixels"
 
 # What a waiting frame costs: the CPU time of wine's process over 5 s.
