@@ -5,13 +5,13 @@
 # package into a fresh root; checks what was put in place and validates the
 # desktop entry, the metainfo and the manual page; then starts the installed
 # `skimwing` through PATH from an unrelated folder under openbox, waits for
-# the window with its caption, asks it to close as a window manager does, and
-# expects status 0. From source, it then removes the game by the README's
+# the window with its caption, checks that the pointer is hidden over it,
+# asks it to close as a window manager does, and expects status 0. From source, it then removes the game by the README's
 # recipe and expects nothing of it left.
-#   installed_game_test.sh source SOURCE_DIR CLOSE_WINDOW
-#   installed_game_test.sh package PACKAGE_DIR CLOSE_WINDOW
+#   installed_game_test.sh source SOURCE_DIR CLOSE_WINDOW POINTER_SHOWN
+#   installed_game_test.sh package PACKAGE_DIR CLOSE_WINDOW POINTER_SHOWN
 set -euo pipefail
-how=$1 from=$2 close_window=$3
+how=$1 from=$2 close_window=$3 pointer_shown=$4
 # shellcheck source=../../tools/game_session.sh
 source "$(dirname "$0")/../../tools/game_session.sh"
 ICON_SIZES=(16 32 48 64 128 256)
@@ -88,7 +88,7 @@ case "$how" in
     [[ "$(readlink "$data_dir/assets/freesansbold.ttf")" == ../../../fonts/truetype/freefont/FreeSansBold.ttf ]] ||
       fail "the package's font is not a link into fonts-freefont-ttf"
     ;;
-  *) fail "usage: $0 source SOURCE_DIR|package PACKAGE_DIR CLOSE_WINDOW" ;;
+  *) fail "usage: $0 source SOURCE_DIR|package PACKAGE_DIR CLOSE_WINDOW POINTER_SHOWN" ;;
 esac
 export PATH="$command_dir:$PATH"
 
@@ -117,9 +117,16 @@ man_warnings=$(zcat -f "$manual" | groff -man -ww -z 2>&1)
 
 # The player's part.
 start_game_session 1000x550 openbox || exit 1
+xdotool mousemove 500 275
+"$pointer_shown" >/dev/null || fail "the pointer does not show over the bare desktop, so its test tells nothing"
 mkdir "$WORK_DIR/elsewhere"
 start_game "$WORK_DIR/elsewhere" skimwing  # found on PATH, as a user starts it
 window=$(wait_for_window) || exit 1
+# The window covers the screen, so the pointer stands over the picture.
+xdotool mousemove 500 275
+pointer=0
+"$pointer_shown" >/dev/null || pointer=$?
+[[ $pointer -eq 1 ]] || fail "the pointer shows over the game's picture: $("$pointer_shown")"
 "$close_window" "$window"
 expect_exit 30 0
 [[ ! -s "$GAME_OUT" && ! -s "$GAME_ERR" ]] ||
