@@ -37,7 +37,7 @@ readme_removal() {
 case "$how" in
   source)
     for line in "$BUILD_LINE" "$INSTALL_LINE"; do
-      grep -qxF "    $line" "$from/README.md" || fail "the README no longer says: $line"
+      sed 's/ *#.*//' "$from/README.md" | grep -qxF "    $line" || fail "the README no longer says: $line"
     done
     removal=$(readme_removal)
     [[ -n "$removal" ]] || fail "the README has no line starting: $REMOVE_START"
