@@ -8,12 +8,12 @@
 # the window with its caption, checks that the pointer is hidden over it,
 # asks it to close as a window manager does, and expects status 0. From source, it then removes the game by the README's
 # recipe and expects nothing of it left.
-#   installed_game_test.sh source SOURCE_DIR CLOSE_WINDOW POINTER_SHOWN
-#   installed_game_test.sh package PACKAGE_DIR CLOSE_WINDOW POINTER_SHOWN
+#   installed_game_test.sh source SOURCE_DIR POINTER_SHOWN
+#   installed_game_test.sh package PACKAGE_DIR POINTER_SHOWN
 set -euo pipefail
-how=$1 from=$2 close_window=$3 pointer_shown=$4
-# shellcheck source=../../tools/game_session.sh
-source "$(dirname "$0")/../../tools/game_session.sh"
+how=$1 from=$2 pointer_shown=$3
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
 ICON_SIZES=(16 32 48 64 128 256)
 ASSETS=(background.png bird.png beerstack1-w100.png beerstack2-w100.png beerstack3-w100.png
         freesansbold.ttf)
@@ -42,13 +42,13 @@ case "$how" in
     removal=$(readme_removal)
     [[ -n "$removal" ]] || fail "the README has no line starting: $REMOVE_START"
     # The tree as it stands, uncommitted changes included, but no build folder.
-    tree=$WORK_DIR/tree home=$WORK_DIR/home
+    tree=$SESSION_WORK_DIR/tree home=$SESSION_WORK_DIR/home
     mkdir "$tree" "$home"
     (cd "$from" && git ls-files -z --cached --others --exclude-standard |
        tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$tree" -xf -
     as_user=(env "HOME=$home")
     if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
-      chmod 755 "$WORK_DIR"
+      chmod 755 "$SESSION_WORK_DIR"
       chown -R nobody: "$tree" "$home"
       as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env "HOME=$home")
     fi
@@ -57,7 +57,7 @@ case "$how" in
       fail "the README's build and install failed: $(tail -n 30 "$tree/build.log" "$tree/install.log" 2>/dev/null)"
     prefix=$home/.local
     # Started through a link, as from ~/bin: the launcher must follow it.
-    command_dir=$WORK_DIR/links
+    command_dir=$SESSION_WORK_DIR/links
     mkdir "$command_dir"
     ln -s "$prefix/bin/skimwing" "$command_dir/skimwing"
     data_dir=$prefix/share/skimwing
@@ -72,13 +72,13 @@ case "$how" in
     for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libc6 fonts-freefont-ttf; do
       [[ "$depends" =~ (^|, )$package( |,|$) ]] || fail "the package does not depend on $package"
     done
-    dpkg -x "${packages[0]}" "$WORK_DIR/root"
+    dpkg -x "${packages[0]}" "$SESSION_WORK_DIR/root"
     # The font is a link into fonts-freefont-ttf; in this root it finds the
     # machine's, where the dependency put it.
     freefont=/usr/share/fonts/truetype/freefont
-    mkdir -p "$WORK_DIR/root$freefont"
-    ln -s "$freefont/FreeSansBold.ttf" "$WORK_DIR/root$freefont/"
-    prefix=$WORK_DIR/root/usr
+    mkdir -p "$SESSION_WORK_DIR/root$freefont"
+    ln -s "$freefont/FreeSansBold.ttf" "$SESSION_WORK_DIR/root$freefont/"
+    prefix=$SESSION_WORK_DIR/root/usr
     command_dir=$prefix/games
     data_dir=$prefix/share/games/skimwing
     command=./games/skimwing
@@ -88,7 +88,7 @@ case "$how" in
     [[ "$(readlink "$data_dir/assets/freesansbold.ttf")" == ../../../fonts/truetype/freefont/FreeSansBold.ttf ]] ||
       fail "the package's font is not a link into fonts-freefont-ttf"
     ;;
-  *) fail "usage: $0 source SOURCE_DIR|package PACKAGE_DIR CLOSE_WINDOW POINTER_SHOWN" ;;
+  *) fail "usage: $0 source SOURCE_DIR|package PACKAGE_DIR POINTER_SHOWN" ;;
 esac
 export PATH="$command_dir:$PATH"
 
@@ -116,21 +116,23 @@ man_warnings=$(zcat -f "$manual" | groff -man -ww -z 2>&1)
 [[ -z "$man_warnings" ]] || fail "the manual page: $man_warnings"
 
 # The player's part.
-start_game_session 1000x550 openbox || exit 1
+session_start x11+openbox 1000x550 || exit 1
+# The pointer is moved and read through X itself: the session has no call
+# for the mouse, which the game does not use.
 xdotool mousemove 500 275
 "$pointer_shown" >/dev/null || fail "the pointer does not show over the bare desktop, so its test tells nothing"
-mkdir "$WORK_DIR/elsewhere"
-start_game "$WORK_DIR/elsewhere" skimwing  # found on PATH, as a user starts it
-window=$(wait_for_window) || exit 1
+mkdir "$SESSION_WORK_DIR/elsewhere"
+session_start_game "$SESSION_WORK_DIR/elsewhere" skimwing  # found on PATH, as a user starts it
+session_wait_window >/dev/null || exit 1
 # The window covers the screen, so the pointer stands over the picture.
 xdotool mousemove 500 275
 pointer=0
 "$pointer_shown" >/dev/null || pointer=$?
 [[ $pointer -eq 1 ]] || fail "the pointer shows over the game's picture: $("$pointer_shown")"
-"$close_window" "$window"
-expect_exit 30 0
-[[ ! -s "$GAME_OUT" && ! -s "$GAME_ERR" ]] ||
-  fail "the game wrote while it ran: $(cat "$GAME_OUT" "$GAME_ERR")"
+session_close
+session_expect_exit 30 0
+[[ ! -s "$SESSION_GAME_OUT" && ! -s "$SESSION_GAME_ERR" ]] ||
+  fail "the game wrote while it ran: $(cat "$SESSION_GAME_OUT" "$SESSION_GAME_ERR")"
 
 if [[ "$how" == source ]]; then
   # Without its data folder the command says so instead of starting the game
