@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -97,11 +98,10 @@ const bool sdl_counted = testing::start_counting_sdl_allocations();
 
 // sdl2-compat, SDL 2's interface over SDL 3 (libSDL2 on Debian testing),
 // gives its releases patch numbers from 50 up, which no SDL 2 release has
-// reached. Each time
-// a texture becomes the render target it keeps the window's logical size in
-// a renderer property, for which SDL 3 allocates a new entry and its name
-// (and frees the old ones): two allocations the game cannot avoid while it
-// paints the picture apart.
+// reached. Each time a texture becomes the render target it keeps the
+// window's logical size in a renderer property, for which SDL 3 allocates a
+// new entry and its name (and frees the old ones): two allocations the game
+// cannot avoid while it paints the picture apart.
 bool sdl2_compat()
 {
     SDL_version linked;
@@ -111,23 +111,53 @@ bool sdl2_compat()
 
 // The screens the frames are shown on: the picture's own size, painted
 // straight into it, and a full-HD screen with the picture painted apart
-// and scaled, as the game does there.
+// and scaled, as the game does there; and the game's own window, opened as
+// start-up opens it, on whatever window system the test is run in
+// (SKIMWING_TEST_WINDOW=1, by tests/support/in_session.sh), so that what
+// SDL does to show a frame there is counted too.
 struct Screen {
     int w;
     int h;
     bool apart;
+    bool window = false;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out)
 {
+    if (screen.window) {
+        *out << "the game's window";
+        return;
+    }
     *out << screen.w << " x " << screen.h << (screen.apart ? ", painted apart" : "");
 }
 
+// The game's display and assets as start-up makes them, from the working
+// directory as the game does.
+struct OnWindow {
+    Game game;
+    std::string error;
+
+    OnWindow()
+    {
+        if (open_display(game.display, error)) {
+            load_assets(game.display.renderer, game.assets, error);
+        }
+    }
+    ~OnWindow()
+    {
+        free_score_lines(game.lines);
+        free_assets(game.assets);
+        close_display(game.display);
+    }
+    OnWindow(const OnWindow&) = delete;
+    OnWindow& operator=(const OnWindow&) = delete;
+};
+
 class SteadyFrame : public ::testing::TestWithParam<Screen> {
   protected:
-    testing::Offscreen offscreen{
-        GetParam().w, GetParam().h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR,
-        GetParam().apart ? testing::Painting::apart : testing::Painting::straight};
+    std::optional<testing::Offscreen> offscreen;
+    std::optional<OnWindow> on_window;
+    Game* game = nullptr;
     GameState state = make_start_state(2024);
     std::mt19937 presses{5};
     int over_frames = 0;
@@ -144,14 +174,21 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
                                              : over_frames > 30 || !state.game_over;
         restarts += press && state.game_over ? 1 : 0;
         testing::space_frame(state, press);
-        offscreen.show(state);
+        if (on_window) {
+            // What the window system sent, taken as the main loop takes it;
+            // the game's input is the one above.
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
+        draw_frame(game->display.renderer, state, game->assets, game->lines);
+        present_frame(game->display.renderer, game->display.picture);
     }
 
     // The allocations of one switch of the render target to the screen and
     // back to the picture, as present_frame does.
     long target_switch_allocations()
     {
-        const Display& display = offscreen.game.display;
+        const Display& display = game->display;
         if (display.picture == nullptr) {
             return 0;
         }
@@ -164,7 +201,21 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
     void SetUp() override
     {
         ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
-        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
+        const Screen screen = GetParam();
+        if (screen.window) {
+            if (std::getenv("SKIMWING_TEST_WINDOW") == nullptr) {
+                GTEST_SKIP() << "runs in a window system of its own (tests/support/in_session.sh)";
+            }
+            on_window.emplace();
+            ASSERT_TRUE(on_window->error.empty()) << on_window->error;
+            game = &on_window->game;
+        } else {
+            offscreen.emplace(screen.w, screen.h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR,
+                              screen.apart ? testing::Painting::apart
+                                           : testing::Painting::straight);
+            ASSERT_TRUE(offscreen->ready()) << offscreen->error;
+            game = &offscreen->game;
+        }
     }
 };
 
@@ -217,19 +268,20 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 // The count sees what it must: a new score's text allocates.
 TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
 {
-    Game& game = offscreen.game;
-    draw_frame(game.display.renderer, state, game.assets, game.lines);
+    draw_frame(game->display.renderer, state, game->assets, game->lines);
     const long before = allocations;
     state.score = 1;
-    draw_frame(game.display.renderer, state, game.assets, game.lines);
+    draw_frame(game->display.renderer, state, game->assets, game->lines);
     EXPECT_GT(allocations, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrame,
-                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true}),
+                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true},
+                                           Screen{0, 0, false, true}),
                          [](const ::testing::TestParamInfo<Screen>& screen) {
-                             return std::to_string(screen.param.w) + "x" +
-                                    std::to_string(screen.param.h);
+                             return screen.param.window ? std::string("window")
+                                                        : std::to_string(screen.param.w) + "x" +
+                                                              std::to_string(screen.param.h);
                          });
 
 }  // namespace
