@@ -3,8 +3,8 @@
 // assets, drawn by SDL's software renderer into a surface in memory. Once
 // the first game has been played, a frame allocates on the heap only when
 // the text it shows changes: a new score, or the game-over line appearing.
-// (Under sdl2-compat, SDL itself allocates twice in each frame painted apart;
-// see sdl2_compat below.)
+// (Under sdl2-compat, SDL itself allocates in each frame painted apart; see
+// sdl2_compat below.)
 //
 // Counted are this program's own operator new (replaced below) and every
 // allocation of SDL, SDL_image and SDL_ttf, through SDL's allocator hooks.
@@ -98,10 +98,13 @@ const bool sdl_counted = testing::start_counting_sdl_allocations();
 
 // sdl2-compat, SDL 2's interface over SDL 3 (libSDL2 on Debian testing),
 // gives its releases patch numbers from 50 up, which no SDL 2 release has
-// reached. Each time a texture becomes the render target it keeps the
-// window's logical size in a renderer property, for which SDL 3 allocates a
-// new entry and its name (and frees the old ones): two allocations the game
-// cannot avoid while it paints the picture apart.
+// reached. It keeps some of SDL 2's state in SDL 3 properties, set anew
+// while a frame painted apart is shown: the window's logical size
+// ("sdl2-compat.renderer.main_view_logical_presentation") each time the
+// picture becomes the render target again, and, in a window, its full-screen
+// display ("sdl2-compat.window.preferred_fullscreen_display") twice as it is
+// presented. SDL 3 allocates each a new entry and name and frees the old:
+// allocations the game cannot avoid while it paints the picture apart.
 bool sdl2_compat()
 {
     SDL_version linked;
@@ -184,17 +187,12 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
         present_frame(game->display.renderer, game->display.picture);
     }
 
-    // The allocations of one switch of the render target to the screen and
-    // back to the picture, as present_frame does.
-    long target_switch_allocations()
+    // What SDL allocates to show a frame: present_frame alone, which calls
+    // nothing but SDL.
+    long presenting_allocations()
     {
-        const Display& display = game->display;
-        if (display.picture == nullptr) {
-            return 0;
-        }
         const long before = allocations;
-        SDL_SetRenderTarget(display.renderer, nullptr);
-        SDL_SetRenderTarget(display.renderer, display.picture);
+        present_frame(game->display.renderer, game->display.picture);
         return allocations - before;
     }
 
@@ -232,11 +230,11 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
     ASSERT_TRUE(full_frame_seen && state.game_active) << "no game showed four columns";
     restarts = 0;
 
-    // The one allowance: under sdl2-compat, what SDL itself allocates to make
-    // the painted-apart picture the render target again, as each frame does.
-    const long library_allocations = sdl2_compat() ? target_switch_allocations() : 0;
-    EXPECT_LE(library_allocations, 2) << "sdl2-compat allocates more than its property's entry "
-                                         "and name to switch the render target";
+    // The one allowance: under sdl2-compat, what SDL itself allocates to show
+    // a frame (see sdl2_compat), at most three properties set anew.
+    const long library_allocations = sdl2_compat() ? presenting_allocations() : 0;
+    EXPECT_LE(library_allocations, 6) << "sdl2-compat allocates more than three properties' "
+                                         "entries and names to show a frame";
 
     constexpr int FRAMES = 4000;
     int text_changes = 0;
