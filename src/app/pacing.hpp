@@ -1,41 +1,67 @@
-// Frame pacing: at most FPS frames per second, by waiting for a deadline on
-// the monotonic clock. The arithmetic takes the clock's reading as a
-// parameter, so it can be tested without waiting; each system's run_frames
-// (platform.hpp) waits for the moments it gives.
+// Frame pacing: at most FPS frames in any one second, by waiting for a
+// deadline on the monotonic clock. The arithmetic takes the clock's readings
+// as parameters, so it can be tested without waiting; each system's
+// run_frames (platform.hpp) waits for the moments it gives.
 #pragma once
 
 #include "game/settings.hpp"
 #include "platform.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace skimwing {
 
 // Rounded up: the truncated 16'666'666 ns would let 600 frames finish a
 // little before 10 s, a hair more than FPS.
 inline constexpr Nanoseconds FRAME_INTERVAL = (1'000'000'000 + FPS - 1) / FPS;
+inline constexpr Nanoseconds ONE_SECOND = 1'000'000'000;
+
+// A wake-up this much after its moment is a late one (a stopped process, a
+// busy machine), after which the schedule starts again; less is the usual
+// lateness of any sleep, which the schedule absorbs.
+inline constexpr Nanoseconds LATE_WAKE = FRAME_INTERVAL / 16;
 
 struct FramePacer {
-    Nanoseconds frame_deadline = 0;  // when the next frame may start
+    Nanoseconds frame_start = 0;  // when the frame that runs now was meant to start
+    // When each of the last FPS frames started, the oldest at `oldest`.
+    std::array<Nanoseconds, FPS> starts{};
+    std::size_t oldest = 0;
 };
 
+// For a first frame that starts at `now`.
 inline FramePacer start_pacer(Nanoseconds now)
 {
-    return {now + FRAME_INTERVAL};
+    FramePacer pacer;
+    pacer.frame_start = now;
+    pacer.starts.fill(now - ONE_SECOND);
+    return pacer;
 }
 
-// Given the time at the end of a frame, returns the moment to sleep until
-// and moves the deadline on. Deadlines follow each other at exactly
-// FRAME_INTERVAL, so a frame rate above FPS is impossible and sleeping a
-// little long does not slow the game down; a frame that ends after its
-// deadline starts a new schedule from now, so a stall is not made up.
-inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds now)
+// Given when the frame that has just run started and ended, returns the
+// moment the next one starts (sleep until then; if it has passed, start at
+// once). Frames follow each other on a schedule of exactly FRAME_INTERVAL,
+// so usual lateness does not slow the game down. After a late wake-up, or
+// a frame that ran past the next one's moment (a stopped window system, a
+// slow frame), the next frame starts a full interval after the late one and
+// the schedule goes on from there: nothing is made up. And no frame starts
+// less than a second after the FPS-th frame before it, so no second ever
+// holds more than FPS frames, however late any of them were.
+inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nanoseconds ended)
 {
-    if (now >= pacer.frame_deadline) {
-        pacer.frame_deadline = now + FRAME_INTERVAL;
-        return now;
+    Nanoseconds next = pacer.frame_start + FRAME_INTERVAL;
+    if (started - pacer.frame_start > LATE_WAKE) {
+        next = std::max(next, started + FRAME_INTERVAL);
     }
-    const Nanoseconds start = pacer.frame_deadline;
-    pacer.frame_deadline += FRAME_INTERVAL;
-    return start;
+    if (ended > next) {
+        next = ended + FRAME_INTERVAL;
+    }
+    pacer.starts[pacer.oldest] = started;
+    pacer.oldest = (pacer.oldest + 1) % pacer.starts.size();
+    next = std::max(next, pacer.starts[pacer.oldest] + ONE_SECOND);
+    pacer.frame_start = next;
+    return next;
 }
 
 }  // namespace skimwing

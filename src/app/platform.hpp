@@ -42,17 +42,26 @@ enum class GraphicsVerdict : char {
 struct RendererProbe {
     int child = -1;
     int answer = -1;
+    // No device here could run the accelerated renderer on a graphics
+    // processor, so nothing was asked: it would be a software rasteriser.
+    bool nothing_to_ask = false;
 };
 
 // Starts asking whether the accelerated renderer would run on a graphics
-// processor. Called by start-up before SDL_Init, so that the question can
-// be answered while SDL starts and the window opens.
+// processor, where the machine has a device that could. Called by start-up
+// before SDL_Init, so that the question can be answered while SDL starts
+// and the window opens.
 RendererProbe start_renderer_probe();
 
-// The answer, waited for a bounded time; the probe has ended afterwards.
+// The answer, waited for a bounded time. The probe asks nothing more
+// afterwards; what is left of it goes with reap_renderer_probe.
 GraphicsVerdict await_renderer_probe(RendererProbe& probe);
 
-// Ends a probe that still runs; safe to call twice.
+// Tidies up after a probe that has ended, without waiting: called once a
+// frame while the game runs. True once nothing is left of it.
+bool reap_renderer_probe(RendererProbe& probe);
+
+// Ends a probe that still runs, without waiting; safe to call twice.
 void stop_renderer_probe(RendererProbe& probe);
 
 // Tells the player why the game could not start: "skimwing: MESSAGE" on

@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +30,44 @@ namespace {
 // Long enough for a graphics driver's first start (shader caches and all),
 // short enough that a hung driver does not stop the game from starting.
 constexpr int PROBE_TIMEOUT_MS = 5000;
+// The probe's child ends itself after this, whatever its driver is doing.
+constexpr unsigned PROBE_LIFE_S = 10;
+
+// Where the device nodes are; the tests point it at a folder of their own.
+const char* device_folder()
+{
+    const char* folder = std::getenv("SKIMWING_DEVICE_FOLDER");
+    return folder != nullptr && *folder != '\0' ? folder : "/dev";
+}
+
+bool has_entry_starting(const std::string& folder, const char* start)
+{
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) {
+        return false;
+    }
+    bool found = false;
+    const std::size_t length = std::strlen(start);
+    while (const dirent* entry = readdir(entries)) {
+        if (std::strncmp(entry->d_name, start, length) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(entries);
+    return found;
+}
+
+// Whether anything here could run OpenGL on a graphics processor: a DRM
+// device (Mesa's drivers, and NVIDIA's newer ones) or NVIDIA's own node.
+// Without one, OpenGL could only be a software rasteriser, and there is
+// nothing to ask.
+bool has_graphics_device()
+{
+    const std::string folder = device_folder();
+    return has_entry_starting(folder + "/dri", "renderD") ||
+           has_entry_starting(folder + "/dri", "card") || access((folder + "/nvidia0").c_str(), F_OK) == 0;
+}
 
 // Why an opened file cannot be one of the game's files; empty when it can.
 std::string refusal(const struct stat& status)
@@ -66,8 +107,15 @@ bool read_all(int file, std::size_t size, Bytes& bytes, std::string& reason)
 }
 
 // Runs in the probe's child.
-[[noreturn]] void run_probe(int answer)
+[[noreturn]] void run_probe(int answer, pid_t game)
 {
+    // Gone with the game however it ends, and after a while in any case:
+    // a hung driver must not leave it behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != game) {
+        _exit(0);  // the game ended before the line above
+    }
+    alarm(PROBE_LIFE_S);
     // The game prints nothing while it runs; neither do the drivers it tries.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) {
@@ -129,14 +177,20 @@ RendererProbe start_renderer_probe()
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return {};
     }
+    if (!has_graphics_device()) {
+        RendererProbe nothing;
+        nothing.nothing_to_ask = true;
+        return nothing;
+    }
     std::array<int, 2> pipe_ends{};
     if (pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
         return {};
     }
+    const pid_t game = getpid();
     const pid_t child = fork();
     if (child == 0) {
         close(pipe_ends[0]);
-        run_probe(pipe_ends[1]);
+        run_probe(pipe_ends[1], game);
     }
     close(pipe_ends[1]);
     if (child < 0) {
@@ -148,6 +202,12 @@ RendererProbe start_renderer_probe()
 
 GraphicsVerdict await_renderer_probe(RendererProbe& probe)
 {
+    if (probe.child < 0) {
+        // Nothing was asked: either no device could run OpenGL on a graphics
+        // processor, so OpenGL would be software, or a probe could not start.
+        return probe.nothing_to_ask ? GraphicsVerdict::software_gl
+                                    : GraphicsVerdict::no_acceleration;
+    }
     char verdict = static_cast<char>(GraphicsVerdict::no_acceleration);
     if (probe.answer >= 0) {
         pollfd ready{probe.answer, POLLIN, 0};
@@ -155,8 +215,10 @@ GraphicsVerdict await_renderer_probe(RendererProbe& probe)
         do {
             polled = poll(&ready, 1, PROBE_TIMEOUT_MS);
         } while (polled < 0 && errno == EINTR);
+        // No byte: the child died first, of a signal perhaps; then no
+        // accelerated renderer is to be had here.
         if (polled > 0 && read(probe.answer, &verdict, 1) != 1) {
-            verdict = static_cast<char>(GraphicsVerdict::no_acceleration);  // died first
+            verdict = static_cast<char>(GraphicsVerdict::no_acceleration);
         }
     }
     stop_renderer_probe(probe);
@@ -169,17 +231,26 @@ GraphicsVerdict await_renderer_probe(RendererProbe& probe)
     }
 }
 
+bool reap_renderer_probe(RendererProbe& probe)
+{
+    if (probe.child > 0 && waitpid(probe.child, nullptr, WNOHANG) != 0) {
+        probe.child = -1;  // reaped, or not ours to reap any more
+    }
+    return probe.child < 0;
+}
+
 void stop_renderer_probe(RendererProbe& probe)
 {
     if (probe.answer >= 0) {
         close(probe.answer);
     }
+    probe.answer = -1;
     if (probe.child > 0) {
-        kill(probe.child, SIGKILL);  // harmless when it has already exited
-        while (waitpid(probe.child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        // Harmless when it has already exited. It takes a moment to go:
+        // reaped now if it is gone, else by a later frame, never waited for.
+        kill(probe.child, SIGKILL);
+        reap_renderer_probe(probe);
     }
-    probe = RendererProbe{};
 }
 
 void report_startup_error(const std::string& message)
@@ -189,11 +260,16 @@ void report_startup_error(const std::string& message)
 
 void run_frames(FrameFunction run_frame, void* game)
 {
-    FramePacer clock = start_pacer(monotonic_now());
+    // Wake on the moment, not up to the kernel's usual 50 us later: lateness
+    // of every sleep would otherwise show in the one-second windows.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    Nanoseconds started = monotonic_now();
+    FramePacer clock = start_pacer(started);
     bool going = true;
     while (going) {
         going = run_frame(game);
-        sleep_until(next_frame_start(clock, monotonic_now()));
+        sleep_until(next_frame_start(clock, started, monotonic_now()));
+        started = monotonic_now();
     }
 }
 

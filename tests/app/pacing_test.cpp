@@ -8,28 +8,42 @@ namespace skimwing {
 namespace {
 
 constexpr Nanoseconds MS = 1'000'000;
-constexpr Nanoseconds SECOND = 1'000'000'000;
+constexpr Nanoseconds US = 1'000;
 
-// The main loop against a pretend clock: each frame takes `work(i)`, then
-// sleeps until the pacer's moment and wakes `late` after it. Returns the
-// moment each frame started, the first at `t0`.
-template <typename Work>
-std::vector<Nanoseconds> frame_starts(int frames, Work work, Nanoseconds late = 0)
+// The main loop against a pretend clock: frame i takes `work(i)`, then
+// sleeps until the pacer's moment and wakes `late(i)` after it (a sleep
+// whose moment has passed returns at once, late or not). Returns the moment
+// each frame started, the first at t0, and at the end the moment the frame
+// after the last would start.
+template <typename Work, typename Late>
+std::vector<Nanoseconds> frame_starts(int frames, Work work, Late late)
 {
-    const Nanoseconds t0 = 5 * SECOND;  // any point of the monotonic clock
+    const Nanoseconds t0 = 5 * ONE_SECOND;  // any point of the monotonic clock
     Nanoseconds now = t0;
     FramePacer pacer = start_pacer(now);
     std::vector<Nanoseconds> starts;
     for (int i = 0; i < frames; ++i) {
-        starts.push_back(now);
+        const Nanoseconds started = now;
+        starts.push_back(started);
         now += work(i);
-        const Nanoseconds moment = next_frame_start(pacer, now);
-        if (moment > now) {
-            now = moment + late;
-        }
+        const Nanoseconds moment = next_frame_start(pacer, started, now);
+        now = std::max(now, moment + late(i));
     }
-    starts.push_back(now);  // the frame after the last
+    starts.push_back(now);
     return starts;
+}
+
+std::vector<Nanoseconds> steady_starts(int frames, Nanoseconds work, Nanoseconds late)
+{
+    return frame_starts(frames, [=](int) { return work; }, [=](int) { return late; });
+}
+
+// Fails where any FPS + 1 starts fall within one second.
+void expect_at_most_fps_in_any_second(const std::vector<Nanoseconds>& starts)
+{
+    for (std::size_t i = 0; i + FPS < starts.size(); ++i) {
+        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND) << "frames " << i << " to " << i + FPS;
+    }
 }
 
 TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
@@ -43,41 +57,84 @@ TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
         {"no work", 0, 0},
         {"some work", 7 * MS, 0},
         {"work of almost a whole frame", FRAME_INTERVAL - 1, 0},
-        {"every sleep wakes a little late", 2 * MS, 300'000},
+        {"every sleep wakes a little late", 2 * MS, 20 * US},
+        {"every sleep wakes as late as a sleep usually does", 2 * MS, 300 * US},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<Nanoseconds> starts = frame_starts(
-            600, [&](int) { return c.work; }, c.late);
+        const std::vector<Nanoseconds> starts = steady_starts(600, c.work, c.late);
         const Nanoseconds took = starts.back() - starts.front();
-        EXPECT_GE(took, 10 * SECOND);
-        // Late wake-ups do not add up: the schedule stays on its deadlines.
-        EXPECT_LT(took, 10 * SECOND + MS);
+        EXPECT_GE(took, 10 * ONE_SECOND);
+        // Usual lateness does not add up from frame to frame: the schedule
+        // keeps its moments, and the one-second rule costs at most one
+        // wake-up's lateness a second.
+        EXPECT_LE(took, 10 * ONE_SECOND + 10 * c.late + 2 * US);
+        expect_at_most_fps_in_any_second(starts);
     }
 }
 
 TEST(Pacing, NeverMoreThanSixtyFrameStartsInAnySecond)
 {
-    // Frames of uneven length up to a whole interval, and now and then one
-    // much longer.
-    const std::vector<Nanoseconds> starts =
-        frame_starts(3000, [](int i) { return i % 200 == 150 ? 40 * MS : (i * 7 % 17) * MS; });
-    for (std::size_t i = 0; i + FPS < starts.size(); ++i) {
-        ASSERT_GE(starts[i + FPS] - starts[i], SECOND) << "frames " << i << " to " << i + FPS;
+    struct Case {
+        const char* name;
+        Nanoseconds (*work)(int);
+        Nanoseconds (*late)(int);
+    };
+    const Case cases[] = {
+        {"uneven work up to a whole interval, now and then much longer",
+         [](int i) { return i % 200 == 150 ? 40 * MS : (i * 7 % 17) * MS; },
+         [](int) { return Nanoseconds{0}; }},
+        // A busy machine: most wake-ups on time, some a few ms late, each
+        // below or above what counts as late.
+        {"wake-ups late by varying amounts", [](int) { return MS / 2; },
+         [](int i) { return i % 7 == 3 ? (i % 11) * MS : (i % 5) * 100 * US; }},
+        {"one wake-up late by just under what counts as late", [](int) { return MS / 2; },
+         [](int i) { return i == 30 ? LATE_WAKE : Nanoseconds{0}; }},
+        {"slow frames among quick ones", [](int i) { return i % 3 == 0 ? 15 * MS : MS / 4; },
+         [](int i) { return (i % 4) * 250 * US; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_at_most_fps_in_any_second(frame_starts(3000, c.work, c.late));
     }
 }
 
-TEST(Pacing, AfterAStallFramesFollowAtTheNormalIntervalWithoutABurst)
+TEST(Pacing, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
 {
-    const int stalled = 30;
-    const std::vector<Nanoseconds> starts =
-        frame_starts(90, [](int i) { return i == stalled ? 200 * MS : MS; });
-    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Nanoseconds gap = starts[i + 1] - starts[i];
-        // The frame after the stall starts at once, and the schedule
-        // restarts from there: nothing is made up.
-        EXPECT_EQ(gap, i == stalled ? 200 * MS : FRAME_INTERVAL);
+    const int late_one = 30;
+    struct Case {
+        const char* name;
+        Nanoseconds work;    // of the late one
+        Nanoseconds late;    // its wake-up
+        Nanoseconds gap;     // from its start to the next frame's
+    };
+    const Case cases[] = {
+        {"a stopped process wakes 5 s late", MS, 5 * ONE_SECOND, FRAME_INTERVAL},
+        {"a busy machine wakes it 9.5 ms late", MS, 9'500 * US, FRAME_INTERVAL},
+        {"late by a whole interval", MS, FRAME_INTERVAL, FRAME_INTERVAL},
+        {"a stopped window system holds the present for 5 s", 5 * ONE_SECOND, 0,
+         5 * ONE_SECOND + FRAME_INTERVAL},
+        {"a frame of 200 ms", 200 * MS, 0, 200 * MS + FRAME_INTERVAL},
+        {"a frame just longer than an interval", FRAME_INTERVAL + 1, 0,
+         2 * FRAME_INTERVAL + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The late wake-up is the one that starts frame late_one.
+        const std::vector<Nanoseconds> starts = frame_starts(
+            90, [&](int i) { return i == late_one ? c.work : MS; },
+            [&](int i) { return i == late_one - 1 ? c.late : Nanoseconds{0}; });
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Nanoseconds gap = starts[i + 1] - starts[i];
+            if (i + 1 == late_one) {
+                EXPECT_EQ(gap, FRAME_INTERVAL + c.late);
+            } else {
+                // Nothing is made up afterwards: the schedule goes on from
+                // the late frame.
+                EXPECT_EQ(gap, i == late_one ? c.gap : FRAME_INTERVAL);
+            }
+        }
     }
 }
 

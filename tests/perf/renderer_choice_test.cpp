@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace skimwing {
 namespace {
@@ -52,6 +56,26 @@ bool mapped(const std::string& part)
     return false;
 }
 
+// A folder standing in for /dev, holding one pretend device node (or none).
+struct DeviceFolder {
+    std::filesystem::path path;
+    explicit DeviceFolder(const char* node)
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "skimwing-dev.XXXXXX").string();
+        path = mkdtemp(name.data());
+        if (node != nullptr) {
+            std::filesystem::create_directories((path / node).parent_path());
+            std::ofstream{path / node};
+        }
+        setenv("SKIMWING_DEVICE_FOLDER", path.c_str(), 1);
+    }
+    ~DeviceFolder()
+    {
+        unsetenv("SKIMWING_DEVICE_FOLDER");
+        std::filesystem::remove_all(path);
+    }
+};
+
 struct Opened {
     Display display;
     std::string error;
@@ -65,11 +89,12 @@ std::string renderer_name(SDL_Renderer* renderer)
     return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "(unknown)";
 }
 
-// Under a virtual X server OpenGL can only be software-rasterised: the game
-// takes SDL's software renderer and never loads OpenGL itself, nor for
-// its window's framebuffer.
+// Under a virtual X server OpenGL can only be software-rasterised, also
+// where a graphics device is there to ask: the game takes SDL's software
+// renderer and never loads OpenGL itself, nor for its window's framebuffer.
 TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
 {
+    const DeviceFolder devices("dri/renderD128");
     Opened opened;
     ASSERT_TRUE(opened.ok) << opened.error;
     const RendererPath expected = std::getenv("SDL_RENDER_DRIVER") == nullptr
@@ -82,7 +107,6 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
     SDL_RenderPresent(opened.display.renderer);
     EXPECT_FALSE(mapped("libGL")) << "OpenGL is loaded";
     EXPECT_FALSE(mapped("libLLVM")) << "the software rasteriser is loaded";
-    EXPECT_EQ(opened.display.renderer_probe.child, -1) << "the probe's child is not reaped";
 
     // Painted apart exactly when the screen is not the picture's size.
     SDL_Rect bounds;
@@ -101,6 +125,51 @@ TEST(RendererChoice, ChoosesAgainAfterAShutdown)
         ASSERT_TRUE(opened.ok) << opened.error;
         EXPECT_EQ(renderer_name(opened.display.renderer), "software");
     }
+}
+
+// The probe's child is asked only where a device could run OpenGL on a
+// graphics processor; here it finds Mesa's software rasteriser, and nothing
+// is left of it once reaped, without the game ever waiting for its end.
+TEST(RendererChoice, AsksOnlyWhereADeviceCouldRunOpenGl)
+{
+    struct Case {
+        const char* node;
+        bool asks;
+    };
+    const Case cases[] = {
+        {nullptr, false},        {"dri/by-path", false}, {"nvidiactl", false},
+        {"dri/renderD128", true}, {"dri/card1", true},    {"nvidia0", true},
+    };
+    const bool no_accelerated_renderer = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node == nullptr ? "(no device)" : c.node);
+        const DeviceFolder devices(c.node);
+        RendererProbe probe = start_renderer_probe();
+        EXPECT_EQ(probe.child > 0, c.asks);
+        EXPECT_EQ(probe.nothing_to_ask, !c.asks);
+        const GraphicsVerdict expected = c.asks && no_accelerated_renderer
+                                             ? GraphicsVerdict::no_acceleration
+                                             : GraphicsVerdict::software_gl;
+        EXPECT_EQ(await_renderer_probe(probe), expected);
+        EXPECT_EQ(probe.answer, -1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!reap_renderer_probe(probe) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(probe.child, -1) << "the probe's child is never reaped";
+    }
+}
+
+// A probe whose child dies of a signal (a driver crashing, say) found no
+// accelerated renderer.
+TEST(RendererChoice, AProbeThatDiesOfASignalFoundNoAcceleratedRenderer)
+{
+    const DeviceFolder devices("dri/renderD128");
+    RendererProbe probe = start_renderer_probe();
+    ASSERT_GT(probe.child, 0);
+    kill(probe.child, SIGSEGV);  // long before a software rasteriser has loaded
+    EXPECT_EQ(await_renderer_probe(probe), GraphicsVerdict::no_acceleration);
+    stop_renderer_probe(probe);
 }
 
 }  // namespace
