@@ -16,9 +16,29 @@ bool shows_nothing(const char* driver)
            std::strcmp(driver, "evdev") == 0;
 }
 
+// The window system SDL is about to talk to, for a message about it: the
+// video driver where one is asked for, and the displays the environment
+// names.
+std::string display_system()
+{
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string named = driver != nullptr ? std::string("the ") + driver + " video driver" : "video";
+    std::string where;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (const char* value = SDL_getenv(variable)) {
+            where += (where.empty() ? " on " : " or ") + std::string(variable) + "=" + value;
+        }
+    }
+    return named + where;
+}
+
 // Starts SDL's video and makes sure it reaches a real screen.
 bool start_video(Display& display, std::string& error)
 {
+    // Some versions of SDL crash on a window system they cannot use (a
+    // Wayland compositor that offers no seat): then the player still hears
+    // which one failed.
+    begin_crash_guard("cannot open the display: SDL crashed while starting " + display_system());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -85,8 +105,10 @@ bool open_display(Display& display, std::string& error)
 {
     // Asked first, and answered while SDL starts and the window opens.
     display.renderer_probe = start_renderer_probe();
-    return start_video(display, error) && open_window(display, error) &&
-           make_renderer(display, error);
+    const bool opened =
+        start_video(display, error) && open_window(display, error) && make_renderer(display, error);
+    end_crash_guard();
+    return opened;
 }
 
 SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format)

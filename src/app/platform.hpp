@@ -68,6 +68,12 @@ void stop_renderer_probe(RendererProbe& probe);
 // the standard error, and wherever else a player of this system looks.
 void report_startup_error(const std::string& message);
 
+// From here until end_crash_guard, a crash inside a library (SDL's start-up
+// on a window system it cannot handle, say) ends the game with
+// "skimwing: MESSAGE" and a failure status, not with a signal and no word.
+void begin_crash_guard(const std::string& message);
+void end_crash_guard();
+
 // One frame of the game: events, rules, drawing, presenting. Returns false
 // once the game should end.
 using FrameFunction = bool (*)(void* game);

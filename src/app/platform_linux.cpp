@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -127,6 +128,42 @@ bool read_all(int file, std::size_t size, Bytes& bytes, std::string& reason)
     // Straight out: no exit handlers, no driver teardown, nothing flushed
     // twice that the parent had buffered before the fork.
     _exit(0);
+}
+
+// What the crash guard says, made before any crash: a handler may only write.
+std::array<char, 512> crash_message{};
+std::size_t crash_message_length = 0;
+constexpr std::array<int, 5> CRASH_SIGNALS{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+extern "C" void report_crash(int signal_number)
+{
+    // The signal's number by hand: nothing here may allocate or lock.
+    std::array<char, 16> digits{};
+    std::size_t at = digits.size();
+    for (unsigned n = static_cast<unsigned>(signal_number); at > 0; n /= 10) {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        if (n < 10) {
+            break;
+        }
+    }
+    constexpr char SIGNAL[] = " (signal ";
+    constexpr char END[] = ")\n";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, crash_message.data(), crash_message_length);
+    written = write(STDERR_FILENO, SIGNAL, sizeof SIGNAL - 1);
+    written = write(STDERR_FILENO, digits.data() + at, digits.size() - at);
+    written = write(STDERR_FILENO, END, sizeof END - 1);
+    _exit(1);
+}
+
+void set_crash_handler(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = handler == SIG_DFL ? 0 : SA_RESETHAND;
+    for (const int signal_number : CRASH_SIGNALS) {
+        sigaction(signal_number, &action, nullptr);
+    }
 }
 
 }  // namespace
@@ -256,6 +293,20 @@ void stop_renderer_probe(RendererProbe& probe)
 void report_startup_error(const std::string& message)
 {
     std::fprintf(stderr, "skimwing: %s\n", message.c_str());
+}
+
+void begin_crash_guard(const std::string& message)
+{
+    const int length = std::snprintf(crash_message.data(), crash_message.size(), "skimwing: %s",
+                                     message.c_str());
+    crash_message_length =
+        std::min(static_cast<std::size_t>(std::max(length, 0)), crash_message.size() - 1);
+    set_crash_handler(report_crash);
+}
+
+void end_crash_guard()
+{
+    set_crash_handler(SIG_DFL);
 }
 
 void run_frames(FrameFunction run_frame, void* game)
