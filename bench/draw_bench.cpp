@@ -68,7 +68,7 @@ struct Offscreen {
     void frame(const GameState& state)
     {
         draw_frame(screen, state, assets, lines);
-        present_frame(screen, picture);
+        present_frame(screen, picture, false);
     }
 };
 

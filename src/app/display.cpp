@@ -99,6 +99,94 @@ bool make_renderer(Display& display, std::string& error)
     return true;
 }
 
+// Remembers what the window system says about the window, as it happens:
+// a watch sees every event, whoever takes it from the queue.
+int note_window_system(void* data, SDL_Event* event)
+{
+    Display& display = *static_cast<Display*>(data);
+    switch (event->type) {
+    case SDL_WINDOWEVENT:
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+            display.window_at = {event->window.data1, event->window.data2};
+            display.window_in_doubt = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            display.window_in_doubt = true;
+            display.bars_stale = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            display.bars_stale = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_DISPLAYEVENT:
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        display.window_in_doubt = true;
+        display.bars_stale = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// A glance at the screen's size costs a round trip to the window system:
+// twice a second when nothing says it changed.
+constexpr int SCREEN_CHECK_FRAMES = FPS / 2;
+// A window manager that will not make the window full-screen is not asked
+// again every frame.
+constexpr Nanoseconds REFIT_PAUSE = 1'000'000'000;
+
+// Makes the window cover the screen again: full-screen left and taken
+// again, which a window manager that came after the window obeys, and the
+// screen's own size and place for when there is none.
+void refit_window(Display& display, const SDL_Rect& screen)
+{
+    SDL_SetWindowFullscreen(display.window, 0);
+    SDL_SetWindowPosition(display.window, screen.x, screen.y);
+    SDL_SetWindowSize(display.window, screen.w, screen.h);
+    SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    display.window_at = {screen.x, screen.y};
+    display.bars_stale = true;
+}
+
+void keep_covering_screen(Display& display)
+{
+    SDL_Rect screen;
+    if (!read_screen_bounds(display.window, screen)) {
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(display.window, &w, &h);
+    const bool covers = display.window_at.x == screen.x && display.window_at.y == screen.y &&
+                        w == screen.w && h == screen.h;
+    const Nanoseconds now = monotonic_now();
+    if (!covers && now - display.last_refit >= REFIT_PAUSE) {
+        display.last_refit = now;
+        refit_window(display, screen);
+    }
+    // A picture painted straight into a screen of its own size is scaled
+    // image by image once the screen is of another size: paint it apart.
+    int out_w = 0;
+    int out_h = 0;
+    if (display.picture == nullptr && display.renderer_path != RendererPath::accelerated &&
+        SDL_GetRendererOutputSize(display.renderer, &out_w, &out_h) == 0 &&
+        (out_w != WIDTH || out_h != HEIGHT)) {
+        display.picture =
+            make_offscreen_picture(display.renderer, SDL_GetWindowPixelFormat(display.window));
+    }
+}
+
 }  // namespace
 
 bool open_display(Display& display, std::string& error)
@@ -108,6 +196,12 @@ bool open_display(Display& display, std::string& error)
     const bool opened =
         start_video(display, error) && open_window(display, error) && make_renderer(display, error);
     end_crash_guard();
+    if (opened) {
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(0, &bounds);
+        display.window_at = {bounds.x, bounds.y};
+        SDL_AddEventWatch(note_window_system, &display);
+    }
     return opened;
 }
 
@@ -123,12 +217,19 @@ SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format)
     return picture;
 }
 
-void present_frame(SDL_Renderer* screen, SDL_Texture* picture)
+void paint_bars(SDL_Renderer* screen)
+{
+    SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
+    SDL_RenderClear(screen);
+}
+
+void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars)
 {
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, nullptr);
-        SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
-        SDL_RenderClear(screen);  // the bars beside the picture
+        if (bars) {
+            paint_bars(screen);
+        }
         SDL_RenderCopy(screen, picture, nullptr, nullptr);
     }
     SDL_RenderPresent(screen);
@@ -137,8 +238,34 @@ void present_frame(SDL_Renderer* screen, SDL_Texture* picture)
     }
 }
 
+void begin_frame(Display& display)
+{
+    reap_renderer_probe(display.renderer_probe);
+    if (display.window_in_doubt || ++display.frames_since_screen_check >= SCREEN_CHECK_FRAMES) {
+        display.window_in_doubt = false;
+        display.frames_since_screen_check = 0;
+        keep_covering_screen(display);
+    }
+    // A graphics processor's buffers hold nothing after a present: there the
+    // bars are painted every frame.
+    if (display.renderer_path == RendererPath::accelerated) {
+        display.bars_stale = true;
+    }
+    if (display.picture == nullptr && display.bars_stale) {
+        paint_bars(display.renderer);
+        display.bars_stale = false;
+    }
+}
+
+void show_frame(Display& display)
+{
+    present_frame(display.renderer, display.picture, display.bars_stale);
+    display.bars_stale = false;
+}
+
 void close_display(Display& display)
 {
+    SDL_DelEventWatch(note_window_system, &display);
     stop_renderer_probe(display.renderer_probe);
     if (display.picture != nullptr) {
         SDL_DestroyTexture(display.picture);

@@ -6,6 +6,8 @@
 // platform_linux.cpp, platform_windows.cpp, platform_web.cpp.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +69,11 @@ void stop_renderer_probe(RendererProbe& probe);
 // Tells the player why the game could not start: "skimwing: MESSAGE" on
 // the standard error, and wherever else a player of this system looks.
 void report_startup_error(const std::string& message);
+
+// The screen's place and size as the window system has them now (which
+// SDL may not have noticed), for the screen `window` is on. False when they
+// cannot be read.
+bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds);
 
 // From here until end_crash_guard, a crash inside a library (SDL's start-up
 // on a window system it cannot handle, say) ends the game with

@@ -33,9 +33,14 @@ SDL_Surface* show(const GameState& state, int w, int h, bool apart)
     } else {
         SDL_Texture* picture = apart ? make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888) : nullptr;
         EXPECT_EQ(picture != nullptr, apart) << SDL_GetError();
+        // The bars painted in the first frame only, as the game does: they
+        // stay through the second.
         for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 0 && picture == nullptr) {
+                paint_bars(screen);
+            }
             draw_frame(screen, state, assets, lines);
-            present_frame(screen, picture);
+            present_frame(screen, picture, frame == 0);
         }
         if (picture != nullptr) {
             SDL_DestroyTexture(picture);

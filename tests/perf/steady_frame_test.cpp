@@ -112,7 +112,7 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
         }
         update_frame(state);
         draw_frame(screen, state, assets, lines);
-        present_frame(screen, picture);
+        present_frame(screen, picture, false);
     }
 
     void SetUp() override
