@@ -25,8 +25,10 @@ inline constexpr Nanoseconds LATE_WAKE = FRAME_INTERVAL / 16;
 
 struct FramePacer {
     Nanoseconds frame_start = 0;  // when the frame that runs now was meant to start
-    // When each of the last FPS frames started, the oldest at `oldest`.
-    std::array<Nanoseconds, FPS> starts{};
+    // Of each of the last FPS frames, the oldest at `oldest`: when it ended
+    // (just after its present), and how long it ran.
+    std::array<Nanoseconds, FPS> ends{};
+    std::array<Nanoseconds, FPS> lengths{};
     std::size_t oldest = 0;
 };
 
@@ -35,7 +37,7 @@ inline FramePacer start_pacer(Nanoseconds now)
 {
     FramePacer pacer;
     pacer.frame_start = now;
-    pacer.starts.fill(now - ONE_SECOND);
+    pacer.ends.fill(now - ONE_SECOND);
     return pacer;
 }
 
@@ -45,9 +47,14 @@ inline FramePacer start_pacer(Nanoseconds now)
 // so usual lateness does not slow the game down. After a late wake-up, or
 // a frame that ran past the next one's moment (a stopped window system, a
 // slow frame), the next frame starts a full interval after the late one and
-// the schedule goes on from there: nothing is made up. And no frame starts
-// less than a second after the FPS-th frame before it, so no second ever
-// holds more than FPS frames, however late any of them were.
+// the schedule goes on from there: nothing is made up.
+//
+// And no second holds more than FPS presents, however late any of them
+// came: a frame presents at its end, so the next one starts no sooner than
+// a second after the end of the FPS-th frame before it, less the time the
+// quickest of the last FPS frames took to reach its present. (Counting from
+// the starts instead, one present held up inside its frame, by a busy
+// window system, lets FPS + 1 fit in a second.)
 inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nanoseconds ended)
 {
     Nanoseconds next = pacer.frame_start + FRAME_INTERVAL;
@@ -57,9 +64,11 @@ inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nano
     if (ended > next) {
         next = ended + FRAME_INTERVAL;
     }
-    pacer.starts[pacer.oldest] = started;
-    pacer.oldest = (pacer.oldest + 1) % pacer.starts.size();
-    next = std::max(next, pacer.starts[pacer.oldest] + ONE_SECOND);
+    pacer.ends[pacer.oldest] = ended;
+    pacer.lengths[pacer.oldest] = ended - started;
+    pacer.oldest = (pacer.oldest + 1) % pacer.ends.size();
+    const Nanoseconds quickest = *std::min_element(pacer.lengths.begin(), pacer.lengths.end());
+    next = std::max(next, pacer.ends[pacer.oldest] + ONE_SECOND - quickest);
     pacer.frame_start = next;
     return next;
 }

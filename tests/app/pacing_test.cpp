@@ -10,13 +10,15 @@ namespace {
 constexpr Nanoseconds MS = 1'000'000;
 constexpr Nanoseconds US = 1'000;
 
-// The main loop against a pretend clock: frame i takes `work(i)`, then
-// sleeps until the pacer's moment and wakes `late(i)` after it (a sleep
-// whose moment has passed returns at once, late or not). Returns the moment
-// each frame started, the first at t0, and at the end the moment the frame
-// after the last would start.
+// The main loop against a pretend clock: frame i takes `work(i)` and
+// presents at its end, then sleeps until the pacer's moment and wakes
+// `late(i)` after it (a sleep whose moment has passed returns at once, late
+// or not). Returns the moment each frame started, the first at t0, and at
+// the end the moment the frame after the last would start; and in
+// `presents` the moment each frame presented.
 template <typename Work, typename Late>
-std::vector<Nanoseconds> frame_starts(int frames, Work work, Late late)
+std::vector<Nanoseconds> frame_starts(int frames, Work work, Late late,
+                                      std::vector<Nanoseconds>* presents = nullptr)
 {
     const Nanoseconds t0 = 5 * ONE_SECOND;  // any point of the monotonic clock
     Nanoseconds now = t0;
@@ -26,6 +28,9 @@ std::vector<Nanoseconds> frame_starts(int frames, Work work, Late late)
         const Nanoseconds started = now;
         starts.push_back(started);
         now += work(i);
+        if (presents != nullptr) {
+            presents->push_back(now);
+        }
         const Nanoseconds moment = next_frame_start(pacer, started, now);
         now = std::max(now, moment + late(i));
     }
@@ -38,11 +43,11 @@ std::vector<Nanoseconds> steady_starts(int frames, Nanoseconds work, Nanoseconds
     return frame_starts(frames, [=](int) { return work; }, [=](int) { return late; });
 }
 
-// Fails where any FPS + 1 starts fall within one second.
-void expect_at_most_fps_in_any_second(const std::vector<Nanoseconds>& starts)
+// Fails where any FPS + 1 moments fall within one second.
+void expect_at_most_fps_in_any_second(const std::vector<Nanoseconds>& moments)
 {
-    for (std::size_t i = 0; i + FPS < starts.size(); ++i) {
-        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND) << "frames " << i << " to " << i + FPS;
+    for (std::size_t i = 0; i + FPS < moments.size(); ++i) {
+        ASSERT_GE(moments[i + FPS] - moments[i], ONE_SECOND) << "frames " << i << " to " << i + FPS;
     }
 }
 
@@ -73,7 +78,7 @@ TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
     }
 }
 
-TEST(Pacing, NeverMoreThanSixtyFrameStartsInAnySecond)
+TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
 {
     struct Case {
         const char* name;
@@ -92,10 +97,18 @@ TEST(Pacing, NeverMoreThanSixtyFrameStartsInAnySecond)
          [](int i) { return i == 30 ? LATE_WAKE : Nanoseconds{0}; }},
         {"slow frames among quick ones", [](int i) { return i % 3 == 0 ? 15 * MS : MS / 4; },
          [](int i) { return (i % 4) * 250 * US; }},
+        // A busy window system: now and then a present is held up for a
+        // few ms inside its frame, after which the next frames present on
+        // time.
+        {"presents held up inside their frames",
+         [](int i) { return i % 13 == 5 ? MS / 2 + (i % 7) * MS : MS / 2; },
+         [](int i) { return (i % 3) * 20 * US; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_at_most_fps_in_any_second(frame_starts(3000, c.work, c.late));
+        std::vector<Nanoseconds> presents;
+        expect_at_most_fps_in_any_second(frame_starts(3000, c.work, c.late, &presents));
+        expect_at_most_fps_in_any_second(presents);
     }
 }
 
