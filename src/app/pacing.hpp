@@ -44,31 +44,29 @@ inline FramePacer start_pacer(Nanoseconds now)
 // Given when the frame that has just run started and ended, returns the
 // moment the next one starts (sleep until then; if it has passed, start at
 // once). Frames follow each other on a schedule of exactly FRAME_INTERVAL,
-// so usual lateness does not slow the game down. After a late wake-up, or
-// a frame that ran past the next one's moment (a stopped window system, a
-// slow frame), the next frame starts a full interval after the late one and
-// the schedule goes on from there: nothing is made up.
+// so usual lateness does not slow the game down.
 //
-// And no second holds more than FPS presents, however late any of them
-// came: a frame presents at its end, so the next one starts no sooner than
-// a second after the end of the FPS-th frame before it, less the time the
-// quickest of the last FPS frames took to reach its present. (Counting from
-// the starts instead, one present held up inside its frame, by a busy
-// window system, lets FPS + 1 fit in a second.)
+// What the player sees is the present, at the end of each frame, and a
+// frame reaches it no sooner than the quickest of the last FPS frames did.
+// So after a late wake-up, or a frame that ran past the next one's moment
+// (a stopped window system, a slow frame), the next frame is timed to
+// present a full interval after the late one, and the schedule goes on from
+// there: nothing is made up. And no second holds more than FPS presents,
+// however late any of them came (counting from the starts instead, a
+// present held up inside its frame by a busy window system lets FPS + 1 fit
+// in a second).
 inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nanoseconds ended)
 {
-    Nanoseconds next = pacer.frame_start + FRAME_INTERVAL;
-    if (started - pacer.frame_start > LATE_WAKE) {
-        next = std::max(next, started + FRAME_INTERVAL);
-    }
-    if (ended > next) {
-        next = ended + FRAME_INTERVAL;
-    }
     pacer.ends[pacer.oldest] = ended;
     pacer.lengths[pacer.oldest] = ended - started;
     pacer.oldest = (pacer.oldest + 1) % pacer.ends.size();
     const Nanoseconds quickest = *std::min_element(pacer.lengths.begin(), pacer.lengths.end());
-    next = std::max(next, pacer.ends[pacer.oldest] + ONE_SECOND - quickest);
+
+    Nanoseconds next = pacer.frame_start + FRAME_INTERVAL;
+    if (started - pacer.frame_start > LATE_WAKE || ended > next) {
+        next = std::max(next, ended - quickest + FRAME_INTERVAL);
+    }
+    next = std::max(next, pacer.ends[pacer.oldest] - quickest + ONE_SECOND);
     pacer.frame_start = next;
     return next;
 }

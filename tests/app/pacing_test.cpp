@@ -114,38 +114,40 @@ TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
 
 TEST(Pacing, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
 {
-    const int late_one = 30;
+    const int late_one = 90;  // after a second of frames, whose lengths the pacer knows
     struct Case {
         const char* name;
-        Nanoseconds work;    // of the late one
-        Nanoseconds late;    // its wake-up
-        Nanoseconds gap;     // from its start to the next frame's
+        Nanoseconds work;  // of the late one; every other frame takes 1 ms
+        Nanoseconds late;  // its wake-up
     };
     const Case cases[] = {
-        {"a stopped process wakes 5 s late", MS, 5 * ONE_SECOND, FRAME_INTERVAL},
-        {"a busy machine wakes it 9.5 ms late", MS, 9'500 * US, FRAME_INTERVAL},
-        {"late by a whole interval", MS, FRAME_INTERVAL, FRAME_INTERVAL},
-        {"a stopped window system holds the present for 5 s", 5 * ONE_SECOND, 0,
-         5 * ONE_SECOND + FRAME_INTERVAL},
-        {"a frame of 200 ms", 200 * MS, 0, 200 * MS + FRAME_INTERVAL},
-        {"a frame just longer than an interval", FRAME_INTERVAL + 1, 0,
-         2 * FRAME_INTERVAL + 1},
+        {"a stopped process wakes 5 s late", MS, 5 * ONE_SECOND},
+        {"a busy machine wakes it 9.5 ms late", MS, 9'500 * US},
+        {"late by a whole interval", MS, FRAME_INTERVAL},
+        {"late, and slow to present after the wait", 6 * MS, 3 * MS},
+        {"a stopped window system holds the present for 5 s", 5 * ONE_SECOND, 0},
+        {"a frame of 200 ms", 200 * MS, 0},
+        {"a frame just longer than an interval", FRAME_INTERVAL + 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The late wake-up is the one that starts frame late_one.
         const std::vector<Nanoseconds> starts = frame_starts(
-            90, [&](int i) { return i == late_one ? c.work : MS; },
+            150, [&](int i) { return i == late_one ? c.work : MS; },
             [&](int i) { return i == late_one - 1 ? c.late : Nanoseconds{0}; });
         for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
             SCOPED_TRACE(i);
             const Nanoseconds gap = starts[i + 1] - starts[i];
             if (i + 1 == late_one) {
                 EXPECT_EQ(gap, FRAME_INTERVAL + c.late);
+            } else if (i == late_one) {
+                // Timed so that the next present, 1 ms into its frame, comes
+                // a full interval after the late one's.
+                EXPECT_EQ(gap, std::max(c.work - MS + FRAME_INTERVAL, FRAME_INTERVAL));
             } else {
                 // Nothing is made up afterwards: the schedule goes on from
                 // the late frame.
-                EXPECT_EQ(gap, i == late_one ? c.gap : FRAME_INTERVAL);
+                EXPECT_EQ(gap, FRAME_INTERVAL);
             }
         }
     }
