@@ -18,10 +18,10 @@ namespace skimwing {
 inline constexpr Nanoseconds FRAME_INTERVAL = (1'000'000'000 + FPS - 1) / FPS;
 inline constexpr Nanoseconds ONE_SECOND = 1'000'000'000;
 
-// A wake-up this much after its moment is a late one (a stopped process, a
-// busy machine), after which the schedule starts again; less is the usual
-// lateness of any sleep, which the schedule absorbs.
-inline constexpr Nanoseconds LATE_WAKE = FRAME_INTERVAL / 16;
+// A present this much later than its frame could have made it is a late
+// one (a stopped process, a busy machine), after which the schedule starts
+// again; less is the usual lateness of any sleep, which the schedule absorbs.
+inline constexpr Nanoseconds LATE_PRESENT = FRAME_INTERVAL / 16;
 
 struct FramePacer {
     Nanoseconds frame_start = 0;  // when the frame that runs now was meant to start
@@ -30,6 +30,7 @@ struct FramePacer {
     std::array<Nanoseconds, FPS> ends{};
     std::array<Nanoseconds, FPS> lengths{};
     std::size_t oldest = 0;
+    std::size_t known = 0;  // how many of them have run yet
 };
 
 // For a first frame that starts at `now`.
@@ -48,23 +49,34 @@ inline FramePacer start_pacer(Nanoseconds now)
 //
 // What the player sees is the present, at the end of each frame, and a
 // frame reaches it no sooner than the quickest of the last FPS frames did.
-// So after a late wake-up, or a frame that ran past the next one's moment
-// (a stopped window system, a slow frame), the next frame is timed to
-// present a full interval after the late one, and the schedule goes on from
-// there: nothing is made up. And no second holds more than FPS presents,
+// So after a late present (a late wake-up, a frame held up by a busy
+// machine or a stopped window system, a slow frame), the next frame is
+// timed to present a full interval after the late one, and the schedule
+// goes on from there: nothing is made up. And no second holds more than FPS presents,
 // however late any of them came (counting from the starts instead, a
 // present held up inside its frame by a busy window system lets FPS + 1 fit
 // in a second).
 inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nanoseconds ended)
 {
+    const auto quickest_of_known = [&] {
+        const auto known = pacer.lengths.begin() + static_cast<long>(pacer.known);
+        return pacer.known == 0 ? 0 : *std::min_element(pacer.lengths.begin(), known);
+    };
+    // Late: later than the quickest frame before it would have presented.
+    // The first frame has none to go by, and counts as late once it runs
+    // any length at all.
+    const Nanoseconds quickest_before = quickest_of_known();
+    const bool late = ended - quickest_before - pacer.frame_start > LATE_PRESENT;
+
     pacer.ends[pacer.oldest] = ended;
     pacer.lengths[pacer.oldest] = ended - started;
     pacer.oldest = (pacer.oldest + 1) % pacer.ends.size();
-    const Nanoseconds quickest = *std::min_element(pacer.lengths.begin(), pacer.lengths.end());
+    pacer.known = std::min(pacer.known + 1, pacer.lengths.size());
+    const Nanoseconds quickest = quickest_of_known();
 
     Nanoseconds next = pacer.frame_start + FRAME_INTERVAL;
-    if (started - pacer.frame_start > LATE_WAKE || ended > next) {
-        next = std::max(next, ended - quickest + FRAME_INTERVAL);
+    if (late) {
+        next = std::max(next, ended - quickest_before + FRAME_INTERVAL);
     }
     next = std::max(next, pacer.ends[pacer.oldest] - quickest + ONE_SECOND);
     pacer.frame_start = next;

@@ -73,7 +73,9 @@ TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
         // Usual lateness does not add up from frame to frame: the schedule
         // keeps its moments, and the one-second rule costs at most one
         // wake-up's lateness a second.
-        EXPECT_LE(took, 10 * ONE_SECOND + 10 * c.late + 2 * US);
+        // (The first frame has no other to compare with: it counts as late
+        // and moves the schedule by its length, once.)
+        EXPECT_LE(took, 10 * ONE_SECOND + c.work + 10 * c.late + 2 * US);
         expect_at_most_fps_in_any_second(starts);
     }
 }
@@ -94,7 +96,7 @@ TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
         {"wake-ups late by varying amounts", [](int) { return MS / 2; },
          [](int i) { return i % 7 == 3 ? (i % 11) * MS : (i % 5) * 100 * US; }},
         {"one wake-up late by just under what counts as late", [](int) { return MS / 2; },
-         [](int i) { return i == 30 ? LATE_WAKE : Nanoseconds{0}; }},
+         [](int i) { return i == 30 ? LATE_PRESENT : Nanoseconds{0}; }},
         {"slow frames among quick ones", [](int i) { return i % 3 == 0 ? 15 * MS : MS / 4; },
          [](int i) { return (i % 4) * 250 * US; }},
         // A busy window system: now and then a present is held up for a
@@ -128,6 +130,7 @@ TEST(Pacing, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
         {"a stopped window system holds the present for 5 s", 5 * ONE_SECOND, 0},
         {"a frame of 200 ms", 200 * MS, 0},
         {"a frame just longer than an interval", FRAME_INTERVAL + 1, 0},
+        {"a present held up 13 ms by a busy machine", 13 * MS, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

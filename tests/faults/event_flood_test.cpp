@@ -123,9 +123,9 @@ TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
     EXPECT_FALSE(state.running);
     EXPECT_DOUBLE_EQ(state.bird_velocity, -JUMP_HEIGHT + GRAVITY);
     // However long the flood took to handle, the next frame is due one
-    // interval after this one's start, or after its end if it ran longer:
-    // no burst to catch up, no longer wait.
-    EXPECT_EQ(next, (took > FRAME_INTERVAL ? ended : start) + FRAME_INTERVAL);
+    // interval after this one's present (its end), or on the schedule if it
+    // was quick: no burst to catch up, no longer wait.
+    EXPECT_EQ(next, (took > LATE_PRESENT ? ended : start) + FRAME_INTERVAL);
     RecordProperty("frame_us", std::to_string(took / 1000));
 }
 
