@@ -130,6 +130,7 @@ int main()
         SDL_RenderCopy(renderer, bird, nullptr, &bird_place);
         copy(renderer, game_over_line, WIDTH / 2 - over_w / 2, HEIGHT / 2 - over_h / 2);
         copy(renderer, score_line, 10, 10);
+        sleep_until(earliest_present(clock));
         SDL_RenderPresent(renderer);
         sleep_until(next_frame_start(clock, started, monotonic_now()));
         started = monotonic_now();

@@ -139,9 +139,10 @@ int note_window_system(void* data, SDL_Event* event)
     return 0;
 }
 
-// A glance at the screen's size costs a round trip to the window system:
-// twice a second when nothing says it changed.
-constexpr int SCREEN_CHECK_FRAMES = FPS / 2;
+// A glance at the screen's size costs a round trip to the window system
+// (and, on X11, three small allocations inside the X library): once a
+// second when nothing says it changed.
+constexpr int SCREEN_CHECK_FRAMES = FPS;
 // A window manager that will not make the window full-screen is not asked
 // again every frame.
 constexpr Nanoseconds REFIT_PAUSE = 1'000'000'000;
@@ -232,6 +233,7 @@ void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars)
         }
         SDL_RenderCopy(screen, picture, nullptr, nullptr);
     }
+    wait_to_present();
     SDL_RenderPresent(screen);
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, picture);

@@ -55,7 +55,8 @@ inline FramePacer start_pacer(Nanoseconds now)
 // goes on from there: nothing is made up. And no second holds more than FPS presents,
 // however late any of them came (counting from the starts instead, a
 // present held up inside its frame by a busy window system lets FPS + 1 fit
-// in a second).
+// in a second). A frame quicker still than all of the last FPS waits for
+// earliest_present before its present.
 inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nanoseconds ended)
 {
     const auto quickest_of_known = [&] {
@@ -81,6 +82,14 @@ inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nano
     next = std::max(next, pacer.ends[pacer.oldest] - quickest + ONE_SECOND);
     pacer.frame_start = next;
     return next;
+}
+
+// The soonest moment the frame now running (the one started at the moment
+// next_frame_start gave) may present: a second after the end of the FPS-th
+// frame before it.
+inline Nanoseconds earliest_present(const FramePacer& pacer)
+{
+    return pacer.ends[pacer.oldest] + ONE_SECOND;
 }
 
 }  // namespace skimwing

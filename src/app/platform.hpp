@@ -89,4 +89,9 @@ using FrameFunction = bool (*)(void* game);
 // frames a second, waiting between them as this system waits.
 void run_frames(FrameFunction run_frame, void* game);
 
+// Waits, if need be, until the frame now running may present without a
+// second holding more than FPS presents. Called just before the present;
+// returns at once where the system paces the presents itself.
+void wait_to_present();
+
 }  // namespace skimwing

@@ -337,6 +337,17 @@ void end_crash_guard()
     set_crash_handler(SIG_DFL);
 }
 
+namespace {
+const FramePacer* running_pacer = nullptr;  // while run_frames runs
+}  // namespace
+
+void wait_to_present()
+{
+    if (running_pacer != nullptr) {
+        sleep_until(earliest_present(*running_pacer));
+    }
+}
+
 void run_frames(FrameFunction run_frame, void* game)
 {
     // Wake on the moment, not up to the kernel's usual 50 us later: lateness
@@ -344,12 +355,14 @@ void run_frames(FrameFunction run_frame, void* game)
     prctl(PR_SET_TIMERSLACK, 1UL);
     Nanoseconds started = monotonic_now();
     FramePacer clock = start_pacer(started);
+    running_pacer = &clock;
     bool going = true;
     while (going) {
         going = run_frame(game);
         sleep_until(next_frame_start(clock, started, monotonic_now()));
         started = monotonic_now();
     }
+    running_pacer = nullptr;
 }
 
 }  // namespace skimwing

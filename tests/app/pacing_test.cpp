@@ -11,7 +11,7 @@ constexpr Nanoseconds MS = 1'000'000;
 constexpr Nanoseconds US = 1'000;
 
 // The main loop against a pretend clock: frame i takes `work(i)` and
-// presents at its end, then sleeps until the pacer's moment and wakes
+// presents at its end (or at earliest_present), then sleeps until the pacer's moment and wakes
 // `late(i)` after it (a sleep whose moment has passed returns at once, late
 // or not). Returns the moment each frame started, the first at t0, and at
 // the end the moment the frame after the last would start; and in
@@ -27,7 +27,9 @@ std::vector<Nanoseconds> frame_starts(int frames, Work work, Late late,
     for (int i = 0; i < frames; ++i) {
         const Nanoseconds started = now;
         starts.push_back(started);
-        now += work(i);
+        // The frame's work up to its present, the wait for its moment if
+        // it came that soon, and the present itself at the end.
+        now = std::max(now + work(i), earliest_present(pacer));
         if (presents != nullptr) {
             presents->push_back(now);
         }
@@ -105,6 +107,12 @@ TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
         {"presents held up inside their frames",
          [](int i) { return i % 13 == 5 ? MS / 2 + (i % 7) * MS : MS / 2; },
          [](int i) { return (i % 3) * 20 * US; }},
+        // And frames quicker than all of the second before them.
+        {"one frame far quicker than the second before it",
+         [](int i) { return i == 90 ? MS / 4 : 3 * MS; }, [](int) { return Nanoseconds{0}; }},
+        {"work that varies a little and now and then drops",
+         [](int i) { return i % 97 == 0 ? MS / 4 : 3 * MS + (i * 37 % 11) * 20 * US; },
+         [](int i) { return (i % 5) * 15 * US; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
