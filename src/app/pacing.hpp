@@ -19,9 +19,11 @@ inline constexpr Nanoseconds FRAME_INTERVAL = (1'000'000'000 + FPS - 1) / FPS;
 inline constexpr Nanoseconds ONE_SECOND = 1'000'000'000;
 
 // A present this much later than its frame could have made it is a late
-// one (a stopped process, a busy machine), after which the schedule starts
-// again; less is the usual lateness of any sleep, which the schedule absorbs.
-inline constexpr Nanoseconds LATE_PRESENT = FRAME_INTERVAL / 16;
+// one (a stopped process, a stalled window system), after which the
+// schedule starts again; less is the lateness of sleeps and presents on a
+// busy machine, which the schedule absorbs (starting again after each of
+// those would cost the game a frame every few seconds).
+inline constexpr Nanoseconds LATE_PRESENT = FRAME_INTERVAL / 4;
 
 struct FramePacer {
     Nanoseconds frame_start = 0;  // when the frame that runs now was meant to start
