@@ -72,7 +72,8 @@ void report_startup_error(const std::string& message);
 
 // The screen's place and size as the window system has them now (which
 // SDL may not have noticed), for the screen `window` is on. False when they
-// cannot be read.
+// cannot be read, or where the window system itself keeps a full-screen
+// window covering the screen.
 bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds);
 
 // From here until end_crash_guard, a crash inside a library (SDL's start-up

@@ -301,26 +301,25 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
 {
     // On X11 SDL keeps the screen's size from its start (a change by
     // xrandr without a window manager goes unnoticed): ask the X server.
-    // Elsewhere the compositor tells SDL.
+    // A Wayland compositor keeps a full-screen window on its output itself.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        Window root = 0;
-        int x = 0;
-        int y = 0;
-        unsigned w = 0;
-        unsigned h = 0;
-        unsigned border = 0;
-        unsigned depth = 0;
-        if (XGetGeometry(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &root, &x,
-                         &y, &w, &h, &border, &depth) == 0) {
-            return false;
-        }
-        bounds = {x, y, static_cast<int>(w), static_cast<int>(h)};
-        return true;
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
     }
-    const int index = SDL_GetWindowDisplayIndex(window);
-    return index >= 0 && SDL_GetDisplayBounds(index, &bounds) == 0;
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned w = 0;
+    unsigned h = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &root, &x, &y,
+                     &w, &h, &border, &depth) == 0) {
+        return false;
+    }
+    bounds = {x, y, static_cast<int>(w), static_cast<int>(h)};
+    return true;
 }
 
 void begin_crash_guard(const std::string& message)
