@@ -163,16 +163,14 @@ void refit_window(Display& display, const SDL_Rect& screen)
 void keep_covering_screen(Display& display)
 {
     SDL_Rect screen;
-    if (!read_screen_bounds(display.window, screen)) {
-        return;
-    }
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(display.window, &w, &h);
-    const bool covers = display.window_at.x == screen.x && display.window_at.y == screen.y &&
-                        w == screen.w && h == screen.h;
     const Nanoseconds now = monotonic_now();
-    if (!covers && now - display.last_refit >= REFIT_PAUSE) {
+    if (read_screen_bounds(display.window, screen) &&
+        (display.window_at.x != screen.x || display.window_at.y != screen.y || w != screen.w ||
+         h != screen.h) &&
+        now - display.last_refit >= REFIT_PAUSE) {
         display.last_refit = now;
         refit_window(display, screen);
     }
