@@ -251,6 +251,11 @@ void begin_frame(Display& display)
     if (display.renderer_path == RendererPath::accelerated) {
         display.bars_stale = true;
     }
+    paint_stale_bars(display);
+}
+
+void paint_stale_bars(Display& display)
+{
     if (display.picture == nullptr && display.bars_stale) {
         paint_bars(display.renderer);
         display.bars_stale = false;

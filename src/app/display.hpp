@@ -61,6 +61,10 @@ void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars);
 void begin_frame(Display& display);
 void show_frame(Display& display);
 
+// begin_frame's part for the bars: painted before the picture when it is
+// painted straight into the screen and they need it.
+void paint_stale_bars(Display& display);
+
 void close_display(Display& display);
 
 }  // namespace skimwing

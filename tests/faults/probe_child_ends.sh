@@ -3,36 +3,36 @@
 # start-up, by SIGKILL (no chance to tidy up) or SIGHUP, the game takes the
 # child with it even when the child itself is stuck (here: stopped).
 #   probe_child_ends.sh GAME SOURCE_DIR
-# shellcheck source=../../tools/game_session.sh
-source "$(dirname "$0")/../../tools/game_session.sh"
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
 game=$1
 source=$2
 failed=0
 
+session_start x11 1000x550 || exit 1
 # A pretend graphics device, so that the probe is asked on this machine too.
-mkdir -p "$WORK_DIR/dev/dri"
-touch "$WORK_DIR/dev/dri/renderD128"
+devices=$SESSION_WORK_DIR/dev
+mkdir -p "$devices/dri"
+touch "$devices/dri/renderD128"
 
-start_game_session 1000x550 || exit 1
 for signal in KILL HUP; do
   echo "--- the game gets SIG$signal while its probe runs"
-  start_game "$source" env "SKIMWING_DEVICE_FOLDER=$WORK_DIR/dev" "$game"
-  game_pid=$GAME_PID
+  session_start_game "$source" env "SKIMWING_DEVICE_FOLDER=$devices" "$game"
+  game_pid=$SESSION_GAME_PID
   child=
-  deadline=$(($(now_us) + 10000000))
-  while [[ -z "$child" ]] && (($(now_us) < deadline)); do
+  deadline=$(($(session_now_us) + 10000000))
+  while [[ -z "$child" ]] && (($(session_now_us) < deadline)); do
     child=$(pgrep -P "$game_pid" | head -n 1) || true
   done
   [[ -n "$child" ]] || fail "no probe child of the game appeared"
   kill -STOP "$child"
   kill -"$signal" "$game_pid"
-  wait_for_exit 10
-  deadline=$(($(now_us) + 10000000))
-  while [[ -e /proc/$child ]] && [[ "$(awk '{print $3}' "/proc/$child/stat" 2>/dev/null)" != Z ]] &&
-    (($(now_us) < deadline)); do
+  session_wait_exit 10
+  deadline=$(($(session_now_us) + 10000000))
+  while session_alive "$child" && (($(session_now_us) < deadline)); do
     sleep 0.05
   done
-  if [[ -e /proc/$child && "$(awk '{print $3}' "/proc/$child/stat" 2>/dev/null)" != Z ]]; then
+  if session_alive "$child"; then
     echo "FAIL: the probe child $child outlived the game by 10 s" >&2
     kill -KILL "$child" 2>/dev/null
     failed=1
