@@ -143,9 +143,10 @@ int note_window_system(void* data, SDL_Event* event)
 // (and, on X11, three small allocations inside the X library): once a
 // second when nothing says it changed.
 constexpr int SCREEN_CHECK_FRAMES = FPS;
-// A window manager that will not make the window full-screen is not asked
-// again every frame.
+// A window manager that will not make the window full-screen is asked again
+// a second later, and not after three times in vain.
 constexpr Nanoseconds REFIT_PAUSE = 1'000'000'000;
+constexpr int MAX_REFITS_IN_VAIN = 3;
 
 // Makes the window cover the screen again: full-screen left and taken
 // again, which a window manager that came after the window obeys, and the
@@ -167,12 +168,17 @@ void keep_covering_screen(Display& display)
     int h = 0;
     SDL_GetWindowSize(display.window, &w, &h);
     const Nanoseconds now = monotonic_now();
-    if (read_screen_bounds(display.window, screen) &&
-        (display.window_at.x != screen.x || display.window_at.y != screen.y || w != screen.w ||
-         h != screen.h) &&
-        now - display.last_refit >= REFIT_PAUSE) {
-        display.last_refit = now;
-        refit_window(display, screen);
+    if (read_screen_bounds(display.window, screen)) {
+        const bool covers = display.window_at.x == screen.x && display.window_at.y == screen.y &&
+                            w == screen.w && h == screen.h;
+        if (covers) {
+            display.refits_in_vain = 0;
+        } else if (display.refits_in_vain < MAX_REFITS_IN_VAIN &&
+                   now - display.last_refit >= REFIT_PAUSE) {
+            ++display.refits_in_vain;
+            display.last_refit = now;
+            refit_window(display, screen);
+        }
     }
     // A picture painted straight into a screen of its own size is scaled
     // image by image once the screen is of another size: paint it apart.

@@ -30,6 +30,7 @@ struct Display {
     SDL_Point window_at{0, 0};  // where the window system last said the window is
     int frames_since_screen_check = 0;
     Nanoseconds last_refit = 0;
+    int refits_in_vain = 0;  // since the window last covered the screen
 };
 
 inline constexpr const char* CAPTION = "Skimwing";

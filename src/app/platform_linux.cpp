@@ -307,6 +307,12 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
         return false;
     }
+    // With several monitors the root window spans them all, and the
+    // window covers only its own: there SDL's bounds of that monitor.
+    if (SDL_GetNumVideoDisplays() != 1) {
+        const int index = SDL_GetWindowDisplayIndex(window);
+        return index >= 0 && SDL_GetDisplayBounds(index, &bounds) == 0;
+    }
     Window root = 0;
     int x = 0;
     int y = 0;
