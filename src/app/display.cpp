@@ -74,6 +74,12 @@ bool open_window(Display& display, std::string& error)
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    // The game takes no mouse input, so the pointer would only sit on the
+    // picture.
+    if (SDL_ShowCursor(SDL_DISABLE) < 0) {
+        error = std::string("cannot hide the mouse pointer: ") + SDL_GetError();
+        return false;
+    }
     return true;
 }
 

@@ -94,4 +94,33 @@ inline Nanoseconds earliest_present(const FramePacer& pacer)
     return pacer.ends[pacer.oldest] + ONE_SECOND;
 }
 
+// The pacer of the frames run_paced_frames runs now, for
+// wait_for_earliest_present.
+inline const FramePacer* running_pacer = nullptr;
+
+// The frames of a system whose main loop is the game's own (Linux,
+// Windows): each frame, then a sleep until the next may start.
+inline void run_paced_frames(FrameFunction run_frame, void* game)
+{
+    Nanoseconds started = monotonic_now();
+    FramePacer clock = start_pacer(started);
+    running_pacer = &clock;
+    bool going = true;
+    while (going) {
+        going = run_frame(game);
+        sleep_until(next_frame_start(clock, started, monotonic_now()));
+        started = monotonic_now();
+    }
+    running_pacer = nullptr;
+}
+
+// What wait_to_present does on those systems: sleeps until the frame now
+// running may present (at once outside run_paced_frames).
+inline void wait_for_earliest_present()
+{
+    if (running_pacer != nullptr) {
+        sleep_until(earliest_present(*running_pacer));
+    }
+}
+
 }  // namespace skimwing

@@ -342,15 +342,9 @@ void end_crash_guard()
     set_crash_handler(SIG_DFL);
 }
 
-namespace {
-const FramePacer* running_pacer = nullptr;  // while run_frames runs
-}  // namespace
-
 void wait_to_present()
 {
-    if (running_pacer != nullptr) {
-        sleep_until(earliest_present(*running_pacer));
-    }
+    wait_for_earliest_present();
 }
 
 void run_frames(FrameFunction run_frame, void* game)
@@ -358,16 +352,7 @@ void run_frames(FrameFunction run_frame, void* game)
     // Wake on the moment, not up to the kernel's usual 50 us later: lateness
     // of every sleep would otherwise show in the one-second windows.
     prctl(PR_SET_TIMERSLACK, 1UL);
-    Nanoseconds started = monotonic_now();
-    FramePacer clock = start_pacer(started);
-    running_pacer = &clock;
-    bool going = true;
-    while (going) {
-        going = run_frame(game);
-        sleep_until(next_frame_start(clock, started, monotonic_now()));
-        started = monotonic_now();
-    }
-    running_pacer = nullptr;
+    run_paced_frames(run_frame, game);
 }
 
 }  // namespace skimwing

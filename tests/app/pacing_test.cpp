@@ -1,4 +1,5 @@
 #include "pacing.hpp"
+#include "platform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,25 @@ TEST(Pacing, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
             }
         }
     }
+}
+
+// The system's own wait, on the real clock: a frame may start a little
+// late, never early. Spans below, at and above a millisecond, the
+// granularity of the plainest timers, and a whole frame.
+TEST(SleepUntil, NeverWakesBeforeTheMomentAndPastMomentsDoNotWait)
+{
+    for (const Nanoseconds span : {Nanoseconds{50'000}, MS, 1'500'000 + MS, FRAME_INTERVAL}) {
+        for (int i = 0; i < 20; ++i) {
+            const Nanoseconds moment = monotonic_now() + span;
+            sleep_until(moment);
+            const Nanoseconds woke = monotonic_now();
+            ASSERT_GE(woke, moment) << "span " << span << " ns, try " << i;
+        }
+    }
+    const Nanoseconds before = monotonic_now();
+    sleep_until(before - ONE_SECOND);
+    sleep_until(before);
+    EXPECT_GE(monotonic_now(), before);
 }
 
 }  // namespace
