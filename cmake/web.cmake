@@ -3,6 +3,12 @@
 
 set(SKIMWING_WEB_PAGE_DIR "${PROJECT_BINARY_DIR}/page" CACHE PATH
     "Where the page goes: index.html, skimwing.js, skimwing.wasm, skimwing.data")
+# Debian's emscripten optimises its output with node scripts that need
+# acorn, which Debian's node finds only in Debian's own module folder:
+# every link runs with it, whatever the environment of the build.
+set(SKIMWING_NODE_PATH /usr/share/nodejs CACHE PATH "Where node finds acorn for emscripten")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${SKIMWING_NODE_PATH}")
+
 option(SKIMWING_WEB_TEST_HOOKS "Let the browser test read the game's frame count and state" OFF)
 
 # The five images and the font, at the paths the game opens, in the

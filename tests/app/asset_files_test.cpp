@@ -75,7 +75,6 @@ TEST(ReadFile, RefusesWhatCannotBeAFileOfTheGameWithoutHanging)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder.path / "folder");
-    ASSERT_EQ(mkfifo((folder.path / "pipe").c_str(), 0600), 0);
     // Sparse: takes no room, but claims more than any file of the game.
     write_file(folder.path / "huge", {});
     std::filesystem::resize_file(folder.path / "huge", MAX_FILE_BYTES + 1);
@@ -86,8 +85,7 @@ TEST(ReadFile, RefusesWhatCannotBeAFileOfTheGameWithoutHanging)
     const Case cases[] = {
         {folder.path / "missing", "No such file or directory"},
         {folder.path / "folder", "Is a directory"},
-        {folder.path / "pipe", "not a regular file"},
-        {"/dev/zero", "not a regular file"},
+        {"/dev/null", "not a regular file"},
         {folder.path / "huge", "the file is larger than 64 MB"},
     };
     for (const Case& c : cases) {
@@ -97,6 +95,17 @@ TEST(ReadFile, RefusesWhatCannotBeAFileOfTheGameWithoutHanging)
         EXPECT_FALSE(read_file(c.path.c_str(), bytes, reason));
         EXPECT_EQ(reason, c.reason);
     }
+}
+
+// A pipe with no writer behind it would stall start-up if it were opened for reading.
+TEST(ReadFile, RefusesAPipeWithoutHanging)
+{
+    TempFolder folder;
+    ASSERT_EQ(mkfifo((folder.path / "pipe").c_str(), 0600), 0);
+    Bytes bytes;
+    std::string reason;
+    EXPECT_FALSE(read_file((folder.path / "pipe").c_str(), bytes, reason));
+    EXPECT_EQ(reason, "not a regular file");
 }
 
 TEST(DecodePng, KeepsTheImagesSizeAndAlpha)
