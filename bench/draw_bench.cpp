@@ -47,7 +47,7 @@ struct Offscreen {
                          error.empty() ? SDL_GetError() : error.c_str());
             std::exit(1);
         }
-        if (apart && (picture = paint_apart(screen, SDL_PIXELFORMAT_RGB888)) == nullptr) {
+        if (apart && (picture = make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888)) == nullptr) {
             std::fprintf(stderr, "draw_bench: %s\n", SDL_GetError());
             std::exit(1);
         }

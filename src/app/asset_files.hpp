@@ -1,29 +1,20 @@
-// Reading the game's files at start-up: whole files into memory, PNG images
-// checked before they are decoded, and the font opened from memory, so that
-// nothing is read from disk once the game runs.
+// The game's files at start-up: whole files read into memory (read_file,
+// platform.hpp), PNG images checked before they are decoded, and the font
+// opened from memory, so that nothing is read from disk once the game runs.
 #pragma once
+
+#include "platform.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <string>
-#include <vector>
 
 namespace skimwing {
-
-using Bytes = std::vector<unsigned char>;
 
 // Larger images than this are refused before decoding: SDL_image would
 // otherwise overflow its row offsets or try to allocate gigabytes.
 inline constexpr int MAX_IMAGE_SIDE = 4096;
-// No file of the game comes near this; anything bigger is not ours.
-inline constexpr long MAX_FILE_BYTES = 64L * 1024 * 1024;
-
-// Reads the whole file. On failure returns false with the reason; a
-// directory, a pipe or a device of that name, or a file larger than
-// MAX_FILE_BYTES, is refused without reading.
-bool read_file(const char* path, Bytes& bytes, std::string& reason);
-
 // Decodes a PNG held in memory into a surface that keeps its alpha.
 // Refuses anything that is not a PNG, is cut short, or declares a size of
 // more than MAX_IMAGE_SIDE on a side, before handing it to the decoder.

@@ -13,7 +13,7 @@ std::string cannot_load(const char* path, const std::string& reason)
 
 // A plain nearest-pixel resize that copies alpha rather than blending it.
 // Both sides share one format, which SDL's scaler needs.
-SDL_Surface* stretch(SDL_Surface* image, int w, int h, std::string& reason)
+SDL_Surface* stretch_image(SDL_Surface* image, int w, int h, std::string& reason)
 {
     SDL_Surface* source = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -29,15 +29,14 @@ SDL_Surface* stretch(SDL_Surface* image, int w, int h, std::string& reason)
     return stretched;
 }
 
-// Loads one image into a texture; the bird is stretched on the way.
-SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path, bool as_bird,
+SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path, Stretch stretch,
                           std::string& error)
 {
     Bytes bytes;
     std::string reason;
     SDL_Texture* texture = nullptr;
     if (read_file(path, bytes, reason)) {
-        texture = texture_from_png(renderer, bytes, as_bird, reason);
+        texture = texture_from_png(renderer, bytes, stretch, reason);
     }
     if (texture == nullptr) {
         error = cannot_load(path, reason);
@@ -47,15 +46,15 @@ SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path, bool as_bird
 
 }  // namespace
 
-SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, bool as_bird,
-                             std::string& reason)
+SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, Stretch stretch,
+                              std::string& reason)
 {
     SDL_Surface* image = decode_png(png, reason);
     if (image == nullptr) {
         return nullptr;
     }
-    if (as_bird) {
-        SDL_Surface* stretched = stretch(image, BIRD_SIZE, BIRD_SIZE, reason);
+    if (stretch == Stretch::to_bird_size) {
+        SDL_Surface* stretched = stretch_image(image, BIRD_SIZE, BIRD_SIZE, reason);
         SDL_FreeSurface(image);
         image = stretched;
         if (image == nullptr) {
@@ -73,20 +72,25 @@ SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, bool as_
 
 bool load_assets(SDL_Renderer* renderer, Assets& assets, std::string& error)
 {
-    assets.background = load_texture(renderer, BACKGROUND_PATH, false, error);
+    assets.background = load_texture(renderer, BACKGROUND_PATH, Stretch::none, error);
     if (assets.background == nullptr) {
         return false;
     }
-    assets.bird = load_texture(renderer, BIRD_PATH, true, error);
+    assets.bird = load_texture(renderer, BIRD_PATH, Stretch::to_bird_size, error);
     if (assets.bird == nullptr) {
         return false;
     }
     for (std::size_t i = 0; i < PIPE_SPRITE_PATHS.size(); ++i) {
-        assets.pipe_sprites[i] = load_texture(renderer, PIPE_SPRITE_PATHS[i], false, error);
+        assets.pipe_sprites[i] = load_texture(renderer, PIPE_SPRITE_PATHS[i], Stretch::none, error);
         if (assets.pipe_sprites[i] == nullptr) {
             return false;
         }
     }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the text renderer: ") + TTF_GetError();
+        return false;
+    }
+    assets.ttf_started = true;
     std::string reason;
     if (read_file(FONT_PATH, assets.font_data, reason)) {
         assets.font = open_font(assets.font_data, FONT_SIZE, reason);
@@ -113,6 +117,9 @@ void free_assets(Assets& assets)
     }
     if (assets.background != nullptr) {
         SDL_DestroyTexture(assets.background);
+    }
+    if (assets.ttf_started) {
+        TTF_Quit();
     }
     assets = Assets{};
 }

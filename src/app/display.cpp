@@ -2,8 +2,6 @@
 
 #include "game/settings.hpp"
 
-#include <SDL_ttf.h>
-
 #include <cstring>
 
 namespace skimwing {
@@ -18,14 +16,10 @@ bool shows_nothing(const char* driver)
            std::strcmp(driver, "evdev") == 0;
 }
 
-}  // namespace
-
-bool open_display(Display& display, std::string& error)
+// Starts SDL's video and makes sure it reaches a real screen.
+bool start_video(Display& display, std::string& error)
 {
-    // Asked first, by a child process of its own, and answered while SDL
-    // starts and the window opens.
-    display.renderer_probe = start_renderer_probe();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
@@ -37,12 +31,11 @@ bool open_display(Display& display, std::string& error)
                 "server running?)";
         return false;
     }
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start the text renderer: ") + TTF_GetError();
-        return false;
-    }
-    display.ttf_started = true;
+    return true;
+}
 
+bool open_window(Display& display, std::string& error)
+{
     // Created at the display's own bounds: without a window manager SDL's
     // full-screen flag alone leaves the X window at its requested size.
     SDL_Rect bounds;
@@ -56,6 +49,12 @@ bool open_display(Display& display, std::string& error)
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    return true;
+}
+
+// The renderer the probe pointed to, laid out on the game's picture.
+bool make_renderer(Display& display, std::string& error)
+{
     display.renderer = create_chosen_renderer(display.window, display.renderer_probe,
                                               display.renderer_path, error);
     if (display.renderer == nullptr) {
@@ -68,18 +67,29 @@ bool open_display(Display& display, std::string& error)
         return false;
     }
     // On the software renderer a screen of another size is served by painting
-    // the picture apart and scaling it once per frame: scaling every image
-    // as it is drawn costs nearly twice as much at 1920 x 1080.
+    // the picture offscreen and scaling it once per frame: scaling every
+    // image as it is drawn costs nearly twice as much at 1920 x 1080.
     int w = 0;
     int h = 0;
     if (display.renderer_path != RendererPath::accelerated &&
         SDL_GetRendererOutputSize(display.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
-        display.picture = paint_apart(display.renderer, SDL_GetWindowPixelFormat(display.window));
+        display.picture =
+            make_offscreen_picture(display.renderer, SDL_GetWindowPixelFormat(display.window));
     }
     return true;
 }
 
-SDL_Texture* paint_apart(SDL_Renderer* screen, Uint32 format)
+}  // namespace
+
+bool open_display(Display& display, std::string& error)
+{
+    // Asked first, and answered while SDL starts and the window opens.
+    display.renderer_probe = start_renderer_probe();
+    return start_video(display, error) && open_window(display, error) &&
+           make_renderer(display, error);
+}
+
+SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format)
 {
     SDL_Texture* picture =
         SDL_CreateTexture(screen, format, SDL_TEXTUREACCESS_TARGET, WIDTH, HEIGHT);
@@ -116,9 +126,6 @@ void close_display(Display& display)
     }
     if (display.window != nullptr) {
         SDL_DestroyWindow(display.window);
-    }
-    if (display.ttf_started) {
-        TTF_Quit();
     }
     if (display.sdl_started) {
         SDL_Quit();

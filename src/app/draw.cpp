@@ -39,7 +39,7 @@ void outline(SDL_Renderer* screen, const Rect& box)
     SDL_RenderFillRects(screen, sides, 4);
 }
 
-void forget(TextLine& line)
+void free_text_line(TextLine& line)
 {
     if (line.texture != nullptr) {
         SDL_DestroyTexture(line.texture);
@@ -50,8 +50,8 @@ void forget(TextLine& line)
 // Renders `words` and the score again unless the line already shows this
 // score. A line that cannot be made stays empty and is tried again next
 // frame.
-void bring_up_to_date(SDL_Renderer* screen, TTF_Font* font, TextLine& line, const char* words,
-                      int score, SDL_Color colour)
+void render_line_if_changed(SDL_Renderer* screen, TTF_Font* font, TextLine& line, const char* words,
+                            int score, SDL_Color colour)
 {
     if (line.texture != nullptr && line.score == score) {
         return;
@@ -63,7 +63,7 @@ void bring_up_to_date(SDL_Renderer* screen, TTF_Font* font, TextLine& line, cons
     if (surface != nullptr) {
         texture = SDL_CreateTextureFromSurface(screen, surface);
     }
-    forget(line);
+    free_text_line(line);
     if (texture != nullptr) {
         line = {score, texture, surface->w, surface->h};
     }
@@ -117,12 +117,13 @@ void draw_scene(SDL_Renderer* screen, const GameState& state, const Assets& asse
 
     if (state.game_over) {
         TextLine& line = lines.game_over_line;
-        bring_up_to_date(screen, assets.font, line, "Game Over - Score: ", state.score,
-                         GAME_OVER_COLOUR);
+        render_line_if_changed(screen, assets.font, line, "Game Over - Score: ", state.score,
+                               GAME_OVER_COLOUR);
         draw_line(screen, line, WIDTH / 2 - line.w / 2, HEIGHT / 2 - line.h / 2);
     }
 
-    bring_up_to_date(screen, assets.font, lines.score_line, "Score: ", state.score, SCORE_COLOUR);
+    render_line_if_changed(screen, assets.font, lines.score_line, "Score: ", state.score,
+                           SCORE_COLOUR);
     draw_line(screen, lines.score_line, SCORE_LINE_LEFT, SCORE_LINE_TOP);
 }
 
@@ -134,8 +135,8 @@ void draw_frame(SDL_Renderer* screen, const GameState& state, const Assets& asse
 
 void free_score_lines(ScoreLines& lines)
 {
-    forget(lines.score_line);
-    forget(lines.game_over_line);
+    free_text_line(lines.score_line);
+    free_text_line(lines.game_over_line);
 }
 
 }  // namespace skimwing

@@ -30,7 +30,7 @@ struct ScoreLines {
 // show_hitboxes is on, bird, the game-over line in the over phase, the
 // score line. Called by the main loop once per frame, after update_frame
 // and before presenting. Reads the state and the assets and changes
-// neither; only the text cache in `lines` is brought up to date. It cannot
+// neither; only the text cache in `lines` is renewed when the score changes. It cannot
 // fail: a text line whose texture cannot be made is left out of the frame.
 void draw_frame(SDL_Renderer* screen, const GameState& state, const Assets& assets,
                 ScoreLines& lines);

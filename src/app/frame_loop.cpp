@@ -2,7 +2,6 @@
 
 #include "events.hpp"
 #include "game/frame.hpp"
-#include "game/input.hpp"
 
 namespace skimwing {
 
@@ -10,33 +9,41 @@ namespace {
 
 constexpr int EVENT_BATCH = 64;
 
-// Fetches what the window system has sent once, then takes SDL's queue in
-// batches, in order of arrival. SDL_PollEvent would ask the X server for
+// SDL's queue, taken in batches in order of arrival once what the window
+// system has sent is fetched. SDL_PollEvent would ask the window system for
 // more before every single event, a system call each, which makes a flood
 // of pending keys cost a frame or more.
-void handle_pending_events(GameState& state)
-{
-    SDL_PumpEvents();
-    SDL_Event events[EVENT_BATCH];
+struct PendingEvents {
+    SDL_Event batch[EVENT_BATCH];
     int taken = 0;
-    while ((taken = SDL_PeepEvents(events, EVENT_BATCH, SDL_GETEVENT, SDL_FIRSTEVENT,
-                                   SDL_LASTEVENT)) > 0) {
-        for (int i = 0; i < taken; ++i) {
-            handle_event(state, to_input_event(events[i]));
+    int next = 0;
+};
+
+bool next_pending_event(PendingEvents& pending, InputEvent& event)
+{
+    if (pending.next == pending.taken) {
+        pending.taken =
+            SDL_PeepEvents(pending.batch, EVENT_BATCH, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        pending.next = 0;
+        if (pending.taken <= 0) {
+            pending.taken = 0;
+            return false;
         }
     }
+    event = to_input_event(pending.batch[pending.next++]);
+    return true;
 }
 
 }  // namespace
 
-void run_frame(const Display& display, GameState& state, const Assets& assets,
-               ScoreLines& lines, FramePacer& clock)
+bool run_frame(Game& game)
 {
-    handle_pending_events(state);
-    update_frame(state);
-    draw_frame(display.renderer, state, assets, lines);
-    present_frame(display.renderer, display.picture);
-    sleep_until(next_frame_start(clock, monotonic_now()));
+    SDL_PumpEvents();
+    PendingEvents pending;
+    step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });
+    draw_frame(game.display.renderer, game.state, game.assets, game.lines);
+    present_frame(game.display.renderer, game.display.picture);
+    return game.state.running;
 }
 
 }  // namespace skimwing

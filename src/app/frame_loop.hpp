@@ -1,20 +1,26 @@
-// One pass of the main loop, which is one frame of the game.
+// One pass of the main loop, which is one frame of the game, the same on
+// every system; each system's run_frames (platform.hpp) calls it and paces.
 #pragma once
 
 #include "assets.hpp"
 #include "display.hpp"
 #include "draw.hpp"
 #include "game/world.hpp"
-#include "pacing.hpp"
 
 namespace skimwing {
 
-// Runs one frame, in this order: every pending event goes to handle_event
-// in order of arrival, update_frame advances the world, draw_frame paints
-// the picture, present_frame shows it, and the call sleeps until the next
-// frame may start. Called by main while `state.running` holds; a quit
-// request among the events still lets this frame finish.
-void run_frame(const Display& display, GameState& state, const Assets& assets,
-               ScoreLines& lines, FramePacer& clock);
+// Everything the main program owns for the whole run.
+struct Game {
+    Display display;
+    Assets assets;
+    GameState state;
+    ScoreLines lines;
+};
+
+// Runs one frame, in this order: every pending event goes to the rules in
+// order of arrival and the world advances (step_frame), draw_frame paints
+// the picture and present_frame shows it. Returns whether the game goes on:
+// a quit request among the events still lets this frame finish.
+bool run_frame(Game& game);
 
 }  // namespace skimwing

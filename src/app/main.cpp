@@ -2,52 +2,45 @@
 //
 // One thread does everything. Each pass of the loop is one frame: every
 // pending event goes to the rules, the world advances one frame, the
-// picture is painted and shown, and the loop sleeps so that no more than
+// picture is painted and shown, and the loop waits so that no more than
 // FPS frames run per second. All motion counts per frame, so a slow frame
 // slows the game rather than making it jump.
-#include "assets.hpp"
-#include "display.hpp"
-#include "draw.hpp"
 #include "events.hpp"
 #include "frame_loop.hpp"
-#include "pacing.hpp"
+#include "platform.hpp"
 
-#include <cstdio>
+#include <SDL.h>
+
 #include <string>
 
 using namespace skimwing;
 
 namespace {
 
-int fail(const std::string& error, Assets& assets, Display& display)
+void shut_down(Game& game)
 {
-    std::fprintf(stderr, "skimwing: %s\n", error.c_str());
-    free_assets(assets);
-    close_display(display);
-    return 1;
+    free_score_lines(game.lines);
+    free_assets(game.assets);
+    close_display(game.display);
 }
 
 }  // namespace
 
-int main()
+int main(int, char**)
 {
-    Display display;
-    Assets assets;
+    static Game game;  // lives as long as the frames do, also where the browser drives them
     std::string error;
-    if (!open_display(display, error) || !load_assets(display.renderer, assets, error)) {
-        return fail(error, assets, display);
+    if (!open_display(game.display, error) ||
+        !load_assets(game.display.renderer, game.assets, error)) {
+        report_startup_error(error);
+        shut_down(game);
+        return 1;
     }
     preload_key_text_converter();
-    FramePacer clock = start_pacer(monotonic_now());
-    GameState state = make_start_state(unpredictable_seed());
-    ScoreLines lines;
+    game.state = make_start_state(unpredictable_seed());
 
-    while (state.running) {
-        run_frame(display, state, assets, lines, clock);
-    }
+    run_frames([](void* running) { return run_frame(*static_cast<Game*>(running)); }, &game);
 
-    free_score_lines(lines);
-    free_assets(assets);
-    close_display(display);
+    shut_down(game);
     return 0;
 }

@@ -1,15 +1,13 @@
-// Frame pacing: at most FPS frames per second, by sleeping to a deadline on
+// Frame pacing: at most FPS frames per second, by waiting for a deadline on
 // the monotonic clock. The arithmetic takes the clock's reading as a
-// parameter, so it can be tested without waiting.
+// parameter, so it can be tested without waiting; each system's run_frames
+// (platform.hpp) waits for the moments it gives.
 #pragma once
 
 #include "game/settings.hpp"
-
-#include <cstdint>
+#include "platform.hpp"
 
 namespace skimwing {
-
-using Nanoseconds = std::int64_t;
 
 // Rounded up: the truncated 16'666'666 ns would let 600 frames finish a
 // little before 10 s, a hair more than FPS.
@@ -39,9 +37,5 @@ inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds now)
     pacer.frame_deadline += FRAME_INTERVAL;
     return start;
 }
-
-// The monotonic clock, and sleeping until a moment on it.
-Nanoseconds monotonic_now();
-void sleep_until(Nanoseconds moment);
 
 }  // namespace skimwing

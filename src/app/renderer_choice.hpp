@@ -6,16 +6,18 @@
 // without a graphics processor, or under a virtual X server), SDL's default
 // OpenGL renderer costs several times the CPU of its software renderer for
 // the same picture, and loading the rasteriser alone costs some 70 MB of
-// memory that stays for the whole run. So the question "would OpenGL be a
-// real graphics processor here?" is asked by a short-lived child process,
-// which pays that price and exits; the game itself only ever loads the
+// memory that stays for the whole run. So the question "would the
+// accelerated renderer run on a real graphics processor here?" is asked by
+// a renderer probe (platform.hpp; on Linux a short-lived child process,
+// which pays that price and exits); the game itself only ever loads the
 // renderer it keeps.
 #pragma once
+
+#include "platform.hpp"
 
 #include <SDL.h>
 
 #include <string>
-#include <sys/types.h>
 
 namespace skimwing {
 
@@ -26,30 +28,18 @@ enum class RendererPath {
     software_fallback,  // SDL's software renderer: no accelerated renderer can be made here
 };
 
-// The child process asking the question, from its start until its answer
-// has been read.
-struct RendererProbe {
-    pid_t child = -1;
-    int answer = -1;  // read end of the pipe the child answers through
-};
+// Makes SDL's accelerated renderer on a hidden window, exactly as the game
+// would, and says what it turned out to be. What a renderer probe runs,
+// with SDL not yet started; it leaves SDL running.
+GraphicsVerdict ask_sdl_for_acceleration();
 
-// Starts the probe. Must be called before SDL_Init, while the process has no
-// connection to the window system and no threads: the child makes its own.
-// When it cannot be started (or SDL's video is already running), the
-// answer is "no accelerated renderer".
-RendererProbe start_renderer_probe();
-
-// Waits for the probe's answer (a few seconds at most: a child that hangs
-// is killed), and makes the renderer for `window` that it points to: the
-// accelerated one, or the software one with SDL told to keep its window
-// framebuffer off OpenGL. Falls back to the software renderer when the
-// accelerated one cannot be made. Sets `path` to the path taken. On failure
-// returns nullptr with the reason.
+// Waits for the probe's answer and makes the renderer for `window` that it
+// points to: the accelerated one, or the software one with SDL told to keep
+// its window framebuffer off OpenGL. Falls back to the software renderer
+// when the accelerated one cannot be made. Sets `path` to the path taken.
+// On failure returns nullptr with the reason.
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe& probe, RendererPath& path,
                                      std::string& error);
-
-// Ends the probe if it still runs and reaps the child; safe to call twice.
-void stop_renderer_probe(RendererProbe& probe);
 
 // True when an OpenGL renderer string (GL_RENDERER) names a software
 // rasteriser, or is missing.

@@ -1,6 +1,6 @@
 #include "frame.hpp"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace skimwing {
 
@@ -57,6 +57,18 @@ void update_frame(GameState& state)
             oldest.passed = true;
         }
     }
+}
+
+void step_frame(GameState& state, std::span<const InputEvent> events)
+{
+    std::size_t next = 0;
+    step_frame(state, [&](InputEvent& event) {
+        if (next == events.size()) {
+            return false;
+        }
+        event = events[next++];
+        return true;
+    });
 }
 
 }  // namespace skimwing

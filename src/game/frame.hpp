@@ -2,7 +2,11 @@
 // and scoring.
 #pragma once
 
+#include "input.hpp"
 #include "world.hpp"
+
+#include <concepts>
+#include <span>
 
 namespace skimwing {
 
@@ -11,5 +15,24 @@ namespace skimwing {
 // Does nothing unless a game is being played, so the idle and over phases
 // stand still however many frames pass.
 void update_frame(GameState& state);
+
+// One whole frame of the rules, as every main loop runs it: each input
+// event of the frame goes to handle_event in order of arrival, then
+// update_frame advances the world. `next_event(event)` fills in the frame's
+// next event and returns false once there is none left, so the events can
+// come straight from the platform's queue.
+template <typename NextEvent>
+requires std::predicate<NextEvent&, InputEvent&>
+void step_frame(GameState& state, NextEvent&& next_event)
+{
+    InputEvent event;
+    while (next_event(event)) {
+        handle_event(state, event);
+    }
+    update_frame(state);
+}
+
+// The same, for a frame whose events are already in a list.
+void step_frame(GameState& state, std::span<const InputEvent> events);
 
 }  // namespace skimwing

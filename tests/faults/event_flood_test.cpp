@@ -32,16 +32,19 @@ SDL_Texture* blank_texture(SDL_Renderer* renderer, int w, int h)
 // SDL on the dummy driver, with a window, a renderer and assets of the
 // right sizes: blank images and the game's own font.
 class EventFlood : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         window = SDL_CreateWindow("flood", 0, 0, WIDTH, HEIGHT, 0);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         screen = SDL_CreateRenderer(window, -1, 0);
         ASSERT_NE(screen, nullptr) << SDL_GetError();
+        game.display.window = window;
+        game.display.renderer = screen;
+        Assets& assets = game.assets;
 
         assets.background = blank_texture(screen, WIDTH, HEIGHT);
         assets.bird = blank_texture(screen, BIRD_SIZE, BIRD_SIZE);
@@ -57,8 +60,8 @@ protected:
 
     void TearDown() override
     {
-        free_score_lines(lines);
-        free_assets(assets);
+        free_score_lines(game.lines);
+        free_assets(game.assets);
         if (screen != nullptr) {
             SDL_DestroyRenderer(screen);
         }
@@ -86,13 +89,13 @@ protected:
 
     SDL_Window* window = nullptr;
     SDL_Renderer* screen = nullptr;
-    Assets assets;
-    ScoreLines lines;
+    Game game;
 };
 
 TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
 {
-    GameState state = make_start_state(7);
+    GameState& state = game.state;
+    state = make_start_state(7);
     // Drop whatever the window's creation queued, then flood: other keys
     // first, so that only the very last press starts the game; a quit
     // request after them shows the whole batch was taken in this frame.
@@ -108,10 +111,9 @@ TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
 
     const Nanoseconds start = monotonic_now();
     FramePacer clock = start_pacer(start);
-    Display display;
-    display.window = window;
-    display.renderer = screen;
-    run_frame(display, state, assets, lines, clock);
+    // One pass of the loop, as run_frames makes it: the frame, then the wait.
+    run_frame(game);
+    sleep_until(next_frame_start(clock, monotonic_now()));
     const Nanoseconds took = monotonic_now() - start;
 
     EXPECT_EQ(pending_events(), 0);

@@ -20,10 +20,10 @@ namespace {
 // A software renderer needs no display, and takes textures of any size.
 SDL_Renderer* screen = nullptr;
 
-void load(const skimwing::Bytes& png, bool as_bird)
+void load(const skimwing::Bytes& png, skimwing::Stretch stretch)
 {
     std::string reason;
-    SDL_Texture* texture = skimwing::texture_from_png(screen, png, as_bird, reason);
+    SDL_Texture* texture = skimwing::texture_from_png(screen, png, stretch, reason);
     if (texture == nullptr) {
         if (reason.empty()) {
             std::fprintf(stderr, "the image was refused without a reason\n");
@@ -35,7 +35,8 @@ void load(const skimwing::Bytes& png, bool as_bird)
     int h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     if (w < 1 || h < 1 || w > skimwing::MAX_IMAGE_SIDE || h > skimwing::MAX_IMAGE_SIDE ||
-        (as_bird && (w != skimwing::BIRD_SIZE || h != skimwing::BIRD_SIZE))) {
+        (stretch == skimwing::Stretch::to_bird_size &&
+         (w != skimwing::BIRD_SIZE || h != skimwing::BIRD_SIZE))) {
         std::fprintf(stderr, "a texture of %d x %d came out\n", w, h);
         std::abort();
     }
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const skimwing::Bytes png(data, data + size);
-    load(png, false);
-    load(png, true);
+    load(png, skimwing::Stretch::none);
+    load(png, skimwing::Stretch::to_bird_size);
     return 0;
 }

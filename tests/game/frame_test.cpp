@@ -162,5 +162,42 @@ TEST(UpdateFrame, IdleAndOverStandStill)
     }
 }
 
+// The frame as the main loop runs it: every event first, in order, then one
+// update, which already moves a game the frame's own Space started.
+TEST(StepFrame, HandsEveryEventToTheRulesInOrderThenUpdatesOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<InputEvent> events;
+        bool active;
+        bool running;
+        double bird_y;
+    };
+    const Case cases[] = {
+        {"no events: the idle world stands still", {}, false, true, 275},
+        {"Space starts a game and the update flaps", {SPACE_PRESS}, true, true, 270},
+        {"quit and Space in one frame both count", {QUIT_REQUEST, SPACE_PRESS}, true, false, 270},
+        {"other keys do nothing", {OTHER_KEY_PRESS, NO_INTEREST}, false, true, 275},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState state = make_start_state(3);
+        step_frame(state, c.events);
+        EXPECT_EQ(state.game_active, c.active);
+        EXPECT_EQ(state.running, c.running);
+        EXPECT_DOUBLE_EQ(state.bird_y, c.bird_y);
+    }
+
+    // Events taken one at a time from a source, as from the platform's queue.
+    GameState state = make_start_state(3);
+    int left = 3;
+    step_frame(state, [&](InputEvent& event) {
+        event = SPACE_PRESS;
+        return left-- > 0;
+    });
+    EXPECT_EQ(left, -1) << "the source is asked until it has nothing more";
+    EXPECT_DOUBLE_EQ(state.bird_velocity, -JUMP_HEIGHT + GRAVITY) << "three presses, one flap";
+}
+
 }  // namespace
 }  // namespace skimwing

@@ -31,7 +31,7 @@ SDL_Surface* show(const GameState& state, int w, int h, bool apart)
         !load_assets(screen, assets, error)) {
         ADD_FAILURE() << error << SDL_GetError();
     } else {
-        SDL_Texture* picture = apart ? paint_apart(screen, SDL_PIXELFORMAT_RGB888) : nullptr;
+        SDL_Texture* picture = apart ? make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888) : nullptr;
         EXPECT_EQ(picture != nullptr, apart) << SDL_GetError();
         for (int frame = 0; frame < 2; ++frame) {
             draw_frame(screen, state, assets, lines);

@@ -126,7 +126,7 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
         ASSERT_NE(screen, nullptr) << SDL_GetError();
         ASSERT_EQ(SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT), 0) << SDL_GetError();
         if (size.apart) {
-            picture = paint_apart(screen, SDL_PIXELFORMAT_RGB888);
+            picture = make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888);
             ASSERT_NE(picture, nullptr) << SDL_GetError();
         }
         std::string error;

@@ -1,0 +1,70 @@
+// What differs between the systems the game runs on: the clock and the wait
+// for the next frame, reading a file safely, asking whether the graphics
+// processor is real, telling the player about a failed start-up, and what
+// drives the frames. Everything above this header is the same on every
+// system; below it there is one file per system, picked by the build:
+// platform_linux.cpp, platform_windows.cpp, platform_web.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace skimwing {
+
+using Nanoseconds = std::int64_t;
+using Bytes = std::vector<unsigned char>;
+
+// A point on a clock that only moves forward, in nanoseconds.
+Nanoseconds monotonic_now();
+
+// Sleeps until `moment` on that clock, or returns at once if it has passed.
+// Never spins; may wake a little late, never early.
+void sleep_until(Nanoseconds moment);
+
+// No file of the game comes near this; anything bigger is not ours.
+inline constexpr long MAX_FILE_BYTES = 64L * 1024 * 1024;
+
+// Reads the whole file into `bytes`. On failure returns false with the
+// reason; a folder, a pipe or a device of that name, or a file larger than
+// MAX_FILE_BYTES, is refused without reading and without blocking.
+bool read_file(const char* path, Bytes& bytes, std::string& reason);
+
+// What the renderer probe found out about the accelerated renderer.
+enum class GraphicsVerdict : char {
+    real_gpu = 'g',         // it runs on a graphics processor
+    software_gl = 's',      // it would be a software rasteriser
+    no_acceleration = 'n',  // none can be made, or the question went unanswered
+};
+
+// A probe while it runs: on Linux, a child process and the pipe it answers
+// through.
+struct RendererProbe {
+    int child = -1;
+    int answer = -1;
+};
+
+// Starts asking whether the accelerated renderer would run on a graphics
+// processor. Called by start-up before SDL_Init, so that the question can
+// be answered while SDL starts and the window opens.
+RendererProbe start_renderer_probe();
+
+// The answer, waited for a bounded time; the probe has ended afterwards.
+GraphicsVerdict await_renderer_probe(RendererProbe& probe);
+
+// Ends a probe that still runs; safe to call twice.
+void stop_renderer_probe(RendererProbe& probe);
+
+// Tells the player why the game could not start: "skimwing: MESSAGE" on
+// the standard error, and wherever else a player of this system looks.
+void report_startup_error(const std::string& message);
+
+// One frame of the game: events, rules, drawing, presenting. Returns false
+// once the game should end.
+using FrameFunction = bool (*)(void* game);
+
+// Runs `run_frame` once per frame until it returns false, no more than FPS
+// frames a second, waiting between them as this system waits.
+void run_frames(FrameFunction run_frame, void* game);
+
+}  // namespace skimwing
