@@ -44,7 +44,7 @@ bool open_window(Display& display, std::string& error)
         return false;
     }
     display.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                      game_window_flags());
     if (display.window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;

@@ -11,8 +11,9 @@
 //   frame. A 60 Hz display's frames come a hair early as often as late;
 //   waiting for the next one would make that frame 33 ms long, and a
 //   display a hair faster than 60 Hz would lose every other frame.
-// - Never more than FPS game frames in any second: the starts of the last
-//   FPS frames are kept, and a frame waits until the oldest is a second old.
+// - Never more than FPS game frames in any second, as far as the browser's
+//   clock can tell: the starts of the last FPS frames are kept, and a frame
+//   waits until the oldest is a second old.
 // - A game frame a whole interval or more late (a stall, a hidden tab)
 //   starts a new schedule from now: the time lost is not made up.
 // One animation frame runs one game frame at most, whatever the gate says.
@@ -28,9 +29,11 @@ namespace skimwing {
 // How far before its deadline a game frame may run: a quarter of an
 // interval, well short of the 8.3 ms between a 120 Hz display's frames.
 inline constexpr Nanoseconds FRAME_TOLERANCE = FRAME_INTERVAL / 4;
-// Browsers coarsen their clock to 100 us steps, so FPS frames that are one
-// second apart may read as a step short of it.
-inline constexpr Nanoseconds CLOCK_STEP_SLACK = 150'000;
+// Browsers coarsen their clock to 100 us steps, and the animation frames'
+// timestamps wobble by about as much: FPS frames of a steady 60 Hz display
+// can read as 999.8 ms. A game frame held back for that would be a visible
+// 33 ms frame every few seconds, so the second is counted to this much.
+inline constexpr Nanoseconds BROWSER_CLOCK_SLACK = 200'000;
 inline constexpr Nanoseconds ONE_SECOND = 1'000'000'000;
 
 struct FrameGate {
@@ -56,7 +59,7 @@ inline bool frame_due(FrameGate& gate, Nanoseconds now)
         return false;
     }
     if (gate.started == FPS &&
-        now - gate.recent[static_cast<std::size_t>(gate.oldest)] < ONE_SECOND - CLOCK_STEP_SLACK) {
+        now - gate.recent[static_cast<std::size_t>(gate.oldest)] < ONE_SECOND - BROWSER_CLOCK_SLACK) {
         return false;
     }
     if (now - gate.frame_deadline >= FRAME_INTERVAL) {

@@ -7,26 +7,24 @@
 // unwound. The frame gate (frame_gate.hpp) keeps the game at FPS frames a
 // second whatever the display's rate.
 //
-// The files are the page's own: skimwing.data, unpacked into the in-memory
-// file system before main runs. There is no process to fork, so the
-// question of the renderer is asked of the browser directly: WebGL where a
+// The window is the page's canvas, which the page sizes to the browser's
+// window; SDL follows its size. The files are the page's own, skimwing.data,
+// unpacked into the in-memory file system before main runs, and read as on
+// any POSIX system (read_file_posix.cpp). There is no process to fork, so
+// the renderer question is put to the browser directly: WebGL where a
 // context can be made, else SDL's software renderer.
 #include "platform.hpp"
 
 #include "frame_gate.hpp"
+#include "renderer_choice.hpp"
 
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #ifdef SKIMWING_WEB_TEST_HOOKS
 #include "web_test_hooks.hpp"
@@ -37,13 +35,17 @@ namespace skimwing {
 namespace {
 
 // Whether the browser can make a WebGL context, on a canvas of its own so
-// the game's canvas is left for SDL.
-EM_JS(int, browser_has_webgl, (), {
-    const canvas = document.createElement("canvas");
-    const gl = canvas.getContext("webgl") || canvas.getContext("experimental-webgl");
-    const lose = gl && gl.getExtension("WEBGL_lose_context");
+// the game's canvas is left for SDL; if so, writes what the context says it
+// runs on into `name`.
+EM_JS(int, webgl_renderer_name, (char* name, int size), {
+    const gl = document.createElement("canvas").getContext("webgl");
+    if (!gl) return 0;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    stringToUTF8(String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)),
+                 name, size);
+    const lose = gl.getExtension("WEBGL_lose_context");
     if (lose) lose.loseContext();
-    return gl ? 1 : 0;
+    return 1;
 });
 
 // In place of the picture: the page's own function, if it has one.
@@ -113,39 +115,6 @@ void sleep_until(Nanoseconds moment)
     }
 }
 
-bool read_file(const char* path, Bytes& bytes, std::string& reason)
-{
-    // The in-memory file system has regular files, folders and a few
-    // devices, and never blocks; the checks are the desktop's.
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    struct stat status {};
-    bool ok = false;
-    if (fstat(file, &status) != 0) {
-        reason = std::strerror(errno);
-    } else if (S_ISDIR(status.st_mode)) {
-        reason = std::strerror(EISDIR);
-    } else if (!S_ISREG(status.st_mode)) {
-        reason = "not a regular file";
-    } else if (status.st_size > MAX_FILE_BYTES) {
-        reason = "the file is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB";
-    } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        const ssize_t got = bytes.empty() ? 0 : read(file, bytes.data(), bytes.size());
-        ok = got >= 0;
-        if (ok) {
-            bytes.resize(static_cast<std::size_t>(got));
-        } else {
-            reason = std::strerror(errno);
-        }
-    }
-    close(file);
-    return ok;
-}
-
 RendererProbe start_renderer_probe()
 {
     return {};
@@ -154,16 +123,32 @@ RendererProbe start_renderer_probe()
 GraphicsVerdict await_renderer_probe(RendererProbe&)
 {
 #ifdef SKIMWING_WEB_TEST_HOOKS
-    if (test_wants_software_renderer()) {
-        return GraphicsVerdict::no_acceleration;
+    GraphicsVerdict asked = GraphicsVerdict::no_acceleration;
+    if (test_asks_for_renderer(asked)) {
+        return asked;
     }
 #endif
-    return browser_has_webgl() != 0 ? GraphicsVerdict::real_gpu : GraphicsVerdict::no_acceleration;
+    // As on the desktop: WebGL on a software rasteriser (SwiftShader, where
+    // the browser has no graphics processor to use) costs far more than
+    // SDL's software renderer for the same picture.
+    std::array<char, 256> name{};
+    if (webgl_renderer_name(name.data(), static_cast<int>(name.size())) == 0) {
+        return GraphicsVerdict::no_acceleration;
+    }
+    return names_software_rasteriser(name.data()) ? GraphicsVerdict::software_gl
+                                                  : GraphicsVerdict::real_gpu;
 }
 
 void stop_renderer_probe(RendererProbe& probe)
 {
     probe = RendererProbe{};
+}
+
+std::uint32_t game_window_flags()
+{
+    // Not SDL's full-screen: in a page that asks the browser to take the
+    // whole screen at the next key press.
+    return SDL_WINDOW_RESIZABLE;
 }
 
 void report_startup_error(const std::string& message)

@@ -24,6 +24,7 @@ struct Record {
     int game_started_at = 0;  // the game frame in which the last game began
     int game_ended_at = 0;    // the game frame in which it ended
     int first_column_x = -1;  // -1 with no column
+    int renderer = 0;         // the RendererPath start-up took
 };
 
 Record record;
@@ -36,8 +37,10 @@ Phase phase_of(const GameState& state)
     return state.game_active ? PLAYING : IDLE;
 }
 
-EM_JS(int, page_asks_for_software, (), {
-    return new URLSearchParams(location.search).get("renderer") === "software" ? 1 : 0;
+// 1 for ?renderer=software, 2 for ?renderer=webgl, else 0.
+EM_JS(int, renderer_in_address, (), {
+    const asked = new URLSearchParams(location.search).get("renderer");
+    return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
 });
 
 }  // namespace
@@ -49,7 +52,9 @@ void note_animation_frame()
 
 void note_game_frame(void* game, double timestamp_ms)
 {
-    const GameState& state = game_state_of(game);
+    const Game& running = *static_cast<const Game*>(game);
+    const GameState& state = running.state;
+    record.renderer = static_cast<int>(running.display.renderer_path);
     ++record.game_frames;
     record.frame_times[static_cast<std::size_t>(record.game_frames % KEPT_FRAMES)] = timestamp_ms;
     const Phase phase = phase_of(state);
@@ -64,9 +69,18 @@ void note_game_frame(void* game, double timestamp_ms)
     record.first_column_x = state.pipes.empty() ? -1 : state.pipes.front().x;
 }
 
-bool test_wants_software_renderer()
+bool test_asks_for_renderer(GraphicsVerdict& verdict)
 {
-    return page_asks_for_software() != 0;
+    switch (renderer_in_address()) {
+    case 1:
+        verdict = GraphicsVerdict::no_acceleration;
+        return true;
+    case 2:
+        verdict = GraphicsVerdict::real_gpu;
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace skimwing
@@ -87,5 +101,7 @@ EMSCRIPTEN_KEEPALIVE int skimwing_test_score() { return record.score; }
 EMSCRIPTEN_KEEPALIVE int skimwing_test_game_started_at() { return record.game_started_at; }
 EMSCRIPTEN_KEEPALIVE int skimwing_test_game_ended_at() { return record.game_ended_at; }
 EMSCRIPTEN_KEEPALIVE int skimwing_test_first_column_x() { return record.first_column_x; }
+// 1 accelerated (WebGL), 2 or 3 SDL's software renderer, as RendererPath.
+EMSCRIPTEN_KEEPALIVE int skimwing_test_renderer() { return record.renderer; }
 
 }

@@ -4,6 +4,8 @@
 // function the page's script calls (Module._skimwing_test_...).
 #pragma once
 
+#include "platform.hpp"
+
 namespace skimwing {
 
 // Called by the web platform at every animation frame, and after every
@@ -11,7 +13,8 @@ namespace skimwing {
 void note_animation_frame();
 void note_game_frame(void* game, double timestamp_ms);
 
-// The page asks for SDL's software renderer with ?renderer=software.
-bool test_wants_software_renderer();
+// Whether the page names the renderer to take, and which: ?renderer=software
+// for SDL's software renderer, ?renderer=webgl for WebGL whatever it runs on.
+bool test_asks_for_renderer(GraphicsVerdict& verdict);
 
 }  // namespace skimwing

@@ -32,11 +32,12 @@ std::vector<Nanoseconds> game_frames(double hertz, int animation_frames, Jitter 
 
 Nanoseconds steady(int) { return 0; }
 
-// Never more than FPS game frames in any second, to the clock's step.
+// Never more than FPS game frames in any second, as far as the browser's
+// clock can tell.
 void expect_at_most_fps_a_second(const std::vector<Nanoseconds>& starts)
 {
     for (std::size_t i = 0; i + FPS < starts.size(); ++i) {
-        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND - CLOCK_STEP)
+        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND - BROWSER_CLOCK_SLACK)
             << "game frames " << i << " to " << i + FPS;
     }
 }
