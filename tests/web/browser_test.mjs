@@ -302,8 +302,13 @@ describe("the page", () => {
     }
   });
 
-  test("plays: Space starts a game, the columns scroll, a crash ends it, Space starts the next", async () => {
+  test("plays: Space starts a game, a crash ends it, Space starts the next, the columns scroll", async () => {
     const game = await openGame();
+    const frames = () => game.hook("game_frames");
+    const waitForFrame = (frame) =>
+      game.waitFor((n) => Module._skimwing_test_game_frames() >= n, frame);
+    const waitForPhase = (phase) =>
+      game.waitFor((p) => Module._skimwing_test_phase() === p, phase);
     try {
       await game.page.evaluate(() => {
         globalThis.spaceKept = [];
@@ -312,33 +317,14 @@ describe("the page", () => {
         });
       });
       await game.page.keyboard.press("Space");
-      await game.waitFor((playing) => Module._skimwing_test_phase() === playing, PHASE.playing);
+      await waitForPhase(PHASE.playing);
       const started = await game.hook("game_started_at");
 
-      // The first column enters at the right edge 60 frames in, and moves
-      // PIPE_SCROLL_SPEED px a frame.
-      await game.waitFor(
-        (from) => Module._skimwing_test_game_frames() >= from + 70,
-        started,
-      );
-      const x1 = await game.hook("first_column_x");
-      const f1 = await game.hook("game_frames");
-      const playing = await screenshot(game, "playing");
-      await game.waitFor((since) => Module._skimwing_test_game_frames() >= since + 10, f1);
-      const x2 = await game.hook("first_column_x");
-      const f2 = await game.hook("game_frames");
-      if ((await game.hook("phase")) === PHASE.playing) {
-        assert.equal(x1 - x2, (f2 - f1) * PIPE_SCROLL_SPEED, "the column's travel");
-      }
-      assert.ok(x1 < WIDTH, `the first column is on the picture at x = ${x1}`);
-      const moved = await difference(game, playing, nativeIdle);
-      assert.ok(moved.differing > 1000, "the picture in play is not the start-up picture");
-
       // No more presses: the bird falls out of the picture.
-      await game.waitFor((over) => Module._skimwing_test_phase() === over, PHASE.over);
+      await waitForPhase(PHASE.over);
       const ended = await game.hook("game_ended_at");
       assert.equal(ended - started + 1, framesUntilTheBirdFallsOut(), "frames of the game");
-      await game.waitFor((since) => Module._skimwing_test_game_frames() > since + 2, ended);
+      await waitForFrame(ended + 3);
       const over = await screenshot(game, "over");
       const line = { x: 200, y: HEIGHT / 2 - 50, w: 600, h: 100 };
       assert.ok(
@@ -348,11 +334,31 @@ describe("the page", () => {
       assert.equal(await game.hook("score"), 0);
 
       await game.page.keyboard.press("Space");
-      await game.waitFor((playing) => Module._skimwing_test_phase() === playing, PHASE.playing);
-      assert.ok((await game.hook("game_started_at")) > ended, "a new game");
+      await waitForPhase(PHASE.playing);
+      const next = await game.hook("game_started_at");
+      assert.ok(next > ended, "a new game");
       assert.equal(await game.hook("score"), 0);
 
-      assert.deepEqual(await game.page.evaluate(() => spaceKept), [true, true]);
+      // A flap every 30 frames keeps the bird about where it is, until the
+      // first column (in at the right edge 60 frames in) is well on the
+      // picture; it moves PIPE_SCROLL_SPEED px a frame.
+      let flapped = next;
+      while ((await game.hook("first_column_x")) > 700) {
+        await waitForFrame(flapped + 30);
+        await game.page.keyboard.press("Space");
+        flapped = await frames();
+      }
+      assert.equal(await game.hook("phase"), PHASE.playing);
+      const [x1, f1] = [await game.hook("first_column_x"), await frames()];
+      const playing = await screenshot(game, "playing");
+      await waitForFrame(f1 + 10);
+      const [x2, f2] = [await game.hook("first_column_x"), await frames()];
+      assert.equal(await game.hook("phase"), PHASE.playing);
+      assert.equal(x1 - x2, (f2 - f1) * PIPE_SCROLL_SPEED, "the column's travel");
+      const moved = await difference(game, playing, nativeIdle);
+      assert.ok(moved.differing > 5000, "the columns are drawn");
+
+      assert.ok((await game.page.evaluate(() => spaceKept)).every((kept) => kept));
       assert.deepEqual(await game.page.evaluate(() => [scrollX, scrollY]), [0, 0]);
       assert.deepEqual(game.problems, []);
     } finally {
