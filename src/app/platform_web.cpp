@@ -3,9 +3,11 @@
 // A page cannot block: the browser calls the game once per animation
 // frame, and the game must return each time. So run_frames hands the frame
 // function to the browser's animation frames and returns to the browser
-// for good; the game's state lives on, since main's frame is never
-// unwound. The frame gate (frame_gate.hpp) keeps the game at FPS frames a
-// second whatever the display's rate.
+// for good: main never goes on past it, and the game (main's static Game)
+// lives as long as the page. Once the frame function says the game ends,
+// the animation frames stop; what is left goes with the page. The frame
+// gate (frame_gate.hpp) keeps the game at FPS frames a second whatever the
+// display's rate.
 //
 // The window is the page's canvas, which the page sizes to the browser's
 // window; SDL follows its size. The files are the page's own, skimwing.data,

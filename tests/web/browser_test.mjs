@@ -433,7 +433,7 @@ describe("the pace", () => {
     test(`${Math.min(hertz ?? FPS, FPS)} game frames a second on ${display}`, async () => {
       const game = await openGame({ hertz });
       try {
-        await game.page.keyboard.press("Space");  // the game in play draws the most
+        await game.page.keyboard.press("Space");  // a game, then its crash scene
         const figures = await pacing(game, SECONDS);
         const rate = hertz ?? FPS;
         console.log(
