@@ -241,6 +241,8 @@ describe("the page", () => {
         const shot = await screenshot(game, `idle-${renderer}`);
         const { differing, largest, pixels, sizes } = await difference(game, shot, nativeIdle);
         assert.equal(sizes, undefined, `sizes ${sizes}`);
+        console.log(`  ${renderer}: ${differing} of ${pixels} pixels differ from the desktop's ` +
+                    `by more than 24 of 255, the most by ${largest}`);
         // The same images, the same font through the same FreeType: only
         // the antialiasing of a few edges may differ a little.
         assert.ok(differing < pixels / 1000, `${differing} pixels differ, by up to ${largest}`);
@@ -348,12 +350,19 @@ describe("the page", () => {
         await game.page.keyboard.press("Space");
         flapped = await frames();
       }
-      assert.equal(await game.hook("phase"), PHASE.playing);
-      const [x1, f1] = [await game.hook("first_column_x"), await frames()];
+      // Read together, in one task of the page: no frame runs in between.
+      const column = () =>
+        game.page.evaluate(() => [
+          Module._skimwing_test_first_column_x(),
+          Module._skimwing_test_game_frames(),
+          Module._skimwing_test_phase(),
+        ]);
+      const [x1, f1, phase1] = await column();
+      assert.equal(phase1, PHASE.playing);
       const playing = await screenshot(game, "playing");
       await waitForFrame(f1 + 10);
-      const [x2, f2] = [await game.hook("first_column_x"), await frames()];
-      assert.equal(await game.hook("phase"), PHASE.playing);
+      const [x2, f2, phase2] = await column();
+      assert.equal(phase2, PHASE.playing);
       assert.equal(x1 - x2, (f2 - f1) * PIPE_SCROLL_SPEED, "the column's travel");
       const moved = await difference(game, playing, nativeIdle);
       assert.ok(moved.differing > 5000, "the columns are drawn");
