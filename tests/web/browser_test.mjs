@@ -403,11 +403,16 @@ describe("the page", () => {
 // Game frames a second and the intervals between them, over `seconds` of
 // the page's own timestamps, read from the hooks.
 async function pacing(game, seconds) {
-  const firstFrame = await game.hook("game_frames");
-  const firstAnimation = await game.hook("animation_frames");
+  // Both counts in one task of the page, so that no frame runs in between.
+  const counts = () =>
+    game.page.evaluate(() => [
+      Module._skimwing_test_game_frames(),
+      Module._skimwing_test_animation_frames(),
+      performance.now(),
+    ]);
+  const [firstFrame, firstAnimation, firstMoment] = await counts();
   await game.page.waitForTimeout(seconds * 1000);
-  const lastFrame = await game.hook("game_frames");
-  const lastAnimation = await game.hook("animation_frames");
+  const [lastFrame, lastAnimation, lastMoment] = await counts();
   const times = await game.page.evaluate(
     ([from, to]) => {
       const kept = [];
@@ -426,6 +431,7 @@ async function pacing(game, seconds) {
   return {
     gameFrames: times.length,
     animationFrames: lastAnimation - firstAnimation,
+    animationPerSecond: ((lastAnimation - firstAnimation) * 1000) / (lastMoment - firstMoment),
     perSecond: ((times.length - 1) * 1000) / (times.at(-1) - times[0]),
     median: intervals[Math.floor(intervals.length / 2)],
     p99: intervals[Math.floor(intervals.length * 0.99)],
@@ -447,7 +453,7 @@ describe("the pace", () => {
         const rate = hertz ?? FPS;
         console.log(
           `  ${display}: ${figures.perSecond.toFixed(2)} game frames/s, ` +
-            `${((figures.animationFrames * 1000) / (SECONDS * 1000)).toFixed(1)} animation frames/s, ` +
+            `${figures.animationPerSecond.toFixed(1)} animation frames/s, ` +
             `interval median ${figures.median.toFixed(2)} ms, p99 ${figures.p99.toFixed(2)} ms, ` +
             `${FPS + 1} game frames in ${figures.shortestSecond.toFixed(2)} ms at the least`,
         );
@@ -457,7 +463,10 @@ describe("the pace", () => {
           figures.shortestSecond >= 1000 - CLOCK_SLACK - 1e-6,
           `${FPS + 1} game frames in ${figures.shortestSecond} ms`,
         );
-        assert.ok(figures.gameFrames <= figures.animationFrames + 1);
+        assert.ok(
+          figures.gameFrames <= figures.animationFrames,
+          `${figures.gameFrames} game frames in ${figures.animationFrames} animation frames`,
+        );
         // And no fewer than the display allows: a slower display runs one
         // game frame in each of its frames, a faster one FPS a second.
         const expected = Math.min(rate, FPS);

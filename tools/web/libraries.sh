@@ -155,15 +155,15 @@ web_libraries() {
 
   # SDL with what the game uses: video (the canvas), events, timers,
   # rendering through WebGL or in software. Audio, joysticks, haptics,
-  # sensors, power, locale, threads and the rest are left out; the dummy
-  # video driver stays for the tests that run under node.
+  # sensors, power, locale, threads, desktop OpenGL and the video drivers
+  # that show nothing are left out.
   web_cmake_install sdl2 "$(web_source_dir libsdl2 2.26.5)/tree" "$prefix" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON \
     -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
     -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
     -DSDL_FILESYSTEM=OFF -DSDL_THREADS=OFF -DSDL_LOADSO=OFF \
     -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON -DSDL_OFFSCREEN=OFF \
-    -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=ON
+    -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF
 
   # FreeType with no compressed or colour fonts and only the modules of
   # skimwing_ftmodule.h.
