@@ -1,0 +1,41 @@
+# shellcheck shell=bash
+# What the script tests of the real game share, on top of tools/session.sh
+# (which this sources):
+#   fail MESSAGE              says FAIL: MESSAGE and exits with 1
+#   make_game_folder FOLDER   FOLDER/assets with stand-in images of the
+#                             game's sizes and the game's own font, so the
+#                             tests do not depend on the art
+#   no_sanitizer_report       fails on a sanitizer's report in SESSION_GAME_ERR
+
+# shellcheck source=../../tools/session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/session.sh"
+trap session_stop EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+make_game_folder() {
+  local folder=$1
+  mkdir -p "$folder/assets"
+  convert -size 1000x550 gradient:'#7ec0ee-#ffffff' "PNG32:$folder/assets/background.png"
+  convert -size 60x40 xc:none -fill '#f0c020' -draw 'ellipse 30,20 28,18 0,360' \
+    "PNG32:$folder/assets/bird.png"
+  local number colours=('#8b4513' '#2e8b57' '#4682b4')
+  for number in 1 2 3; do
+    convert -size 100x370 "xc:${colours[number - 1]}" \
+      "PNG32:$folder/assets/beerstack$number-w100.png"
+  done
+  cp "$SESSION_REPOSITORY/assets/freesansbold.ttf" "$folder/assets/"
+}
+
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer all write
+# "Sanitizer" or "runtime error:" in their reports.
+no_sanitizer_report() {
+  if grep -qE 'Sanitizer|runtime error:' "$SESSION_GAME_ERR"; then
+    echo "the game's run has a sanitizer report:" >&2
+    cat "$SESSION_GAME_ERR" >&2
+    return 1
+  fi
+}
