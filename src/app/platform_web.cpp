@@ -13,8 +13,8 @@
 // window; SDL follows its size. The files are the page's own, skimwing.data,
 // unpacked into the in-memory file system before main runs, and read as on
 // any POSIX system (read_file_posix.cpp). There is no process to fork, so
-// the renderer question is put to the browser directly: WebGL where a
-// context can be made, else SDL's software renderer.
+// the renderer question is put to the browser directly: WebGL where it
+// runs on a graphics processor, else SDL's software renderer.
 #include "platform.hpp"
 
 #include "frame_gate.hpp"
@@ -109,8 +109,9 @@ Nanoseconds monotonic_now()
 
 void sleep_until(Nanoseconds moment)
 {
-    // The frames never wait here (run_frames paces them); the tests under
-    // node do, and node lets them.
+    // The game's frames never wait here: run_frames paces them. A page may
+    // not block, so there this returns at once; node's main thread (a test,
+    // say) may, and sleeps.
     const Nanoseconds left = moment - monotonic_now();
     if (left > 0) {
         wait_if_allowed(static_cast<double>(left) / 1e6);
