@@ -145,9 +145,19 @@ async function openGame({ width = WIDTH, height = HEIGHT, renderer = "software",
     }, hertz);
   }
   await page.goto(`${address}?renderer=${renderer}`);
-  await page.waitForFunction(() => globalThis.Module?._skimwing_test_game_frames?.() > 3, null, {
-    timeout: 30_000,
-  });
+  // The hooks' exports exist before the game's code has loaded, and throw
+  // until it has.
+  await page.waitForFunction(
+    () => {
+      try {
+        return Module._skimwing_test_game_frames() > 3;
+      } catch {
+        return false;
+      }
+    },
+    null,
+    { timeout: 30_000 },
+  );
   const game = {
     page,
     problems,
