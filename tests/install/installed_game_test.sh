@@ -37,7 +37,10 @@ readme_removal() {
 case "$how" in
   source)
     for line in "$BUILD_LINE" "$INSTALL_LINE"; do
-      sed 's/ *#.*//' "$from/README.md" | grep -qxF "    $line" || fail "the README no longer says: $line"
+      # Not a pipe into grep -q: under pipefail, sed killed by the early
+      # exit of grep would read as a line not found.
+      grep -qxF "    $line" < <(sed 's/ *#.*//' "$from/README.md") ||
+        fail "the README no longer says: $line"
     done
     removal=$(readme_removal)
     [[ -n "$removal" ]] || fail "the README has no line starting: $REMOVE_START"
