@@ -69,7 +69,7 @@ bool open_window(Display& display, std::string& error)
         return false;
     }
     display.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
+                                      game_window_flags() | SDL_WINDOW_HIDDEN);
     if (display.window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;

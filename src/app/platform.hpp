@@ -66,6 +66,11 @@ bool reap_renderer_probe(RendererProbe& probe);
 // Ends a probe that still runs, without waiting; safe to call twice.
 void stop_renderer_probe(RendererProbe& probe);
 
+// The SDL window flags of the game's one window, which covers the screen:
+// full-screen on a desktop; in a page, a canvas that follows the size of the
+// browser's window.
+std::uint32_t game_window_flags();
+
 // Tells the player why the game could not start: "skimwing: MESSAGE" on
 // the standard error, and wherever else a player of this system looks.
 void report_startup_error(const std::string& message);

@@ -1,6 +1,7 @@
-// The platform on Linux: absolute deadlines on CLOCK_MONOTONIC, files
-// opened without blocking, and the renderer question asked by a child
-// process, so the game never loads a software rasteriser it will not use.
+// The platform on Linux: absolute deadlines on CLOCK_MONOTONIC, a
+// full-screen window, and the renderer question asked by a child process,
+// so the game never loads a software rasteriser it will not use. Files are
+// read as on every POSIX system (read_file_posix.cpp).
 #include "platform.hpp"
 
 #include "pacing.hpp"
@@ -22,7 +23,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,43 +70,6 @@ bool has_graphics_device()
     const std::string folder = device_folder();
     return has_entry_starting(folder + "/dri", "renderD") ||
            has_entry_starting(folder + "/dri", "card") || access((folder + "/nvidia0").c_str(), F_OK) == 0;
-}
-
-// Why an opened file cannot be one of the game's files; empty when it can.
-std::string refusal(const struct stat& status)
-{
-    if (S_ISDIR(status.st_mode)) {
-        return std::strerror(EISDIR);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return "not a regular file";
-    }
-    if (status.st_size > MAX_FILE_BYTES) {
-        return "the file is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB";
-    }
-    return {};
-}
-
-bool read_all(int file, std::size_t size, Bytes& bytes, std::string& reason)
-{
-    bytes.resize(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = read(file, bytes.data() + got, size - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (n == 0) {
-            break;  // shrank since fstat: keep what is there
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return true;
 }
 
 // Runs in the probe's child.
@@ -185,28 +148,6 @@ void sleep_until(Nanoseconds moment)
     // the deadline is absolute, so sleeping again keeps the frame's length.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
-}
-
-bool read_file(const char* path, Bytes& bytes, std::string& reason)
-{
-    // Non-blocking, so that a pipe of that name cannot stall the start-up;
-    // for a regular file the flag changes nothing.
-    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    struct stat status {};
-    bool ok = false;
-    if (fstat(file, &status) != 0) {
-        reason = std::strerror(errno);
-    } else {
-        reason = refusal(status);
-        ok = reason.empty() &&
-             read_all(file, static_cast<std::size_t>(status.st_size), bytes, reason);
-    }
-    close(file);
-    return ok;
 }
 
 RendererProbe start_renderer_probe()
@@ -290,6 +231,11 @@ void stop_renderer_probe(RendererProbe& probe)
         kill(probe.child, SIGKILL);
         reap_renderer_probe(probe);
     }
+}
+
+std::uint32_t game_window_flags()
+{
+    return SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void report_startup_error(const std::string& message)

@@ -431,6 +431,11 @@ void wait_to_present()
     wait_for_earliest_present();
 }
 
+std::uint32_t game_window_flags()
+{
+    return SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void report_startup_error(const std::string& message)
 {
     std::fprintf(stderr, "skimwing: %s\n", message.c_str());

@@ -30,12 +30,16 @@ TEST(NamesSoftwareRasteriser, TellsSoftwareFromGraphicsProcessors)
         {"Mesa DRI swrast", true},
         {"Software Rasterizer", true},
         {"D3D12 (Microsoft Basic Render Driver)", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader "
+         "driver)",
+         true},
         {"", true},
         {nullptr, true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
         {"NVIDIA GeForce GTX 1660/PCIe/SSE2", false},
         {"virgl (Intel(R) UHD Graphics 620)", false},
+        {"ANGLE (NVIDIA, NVIDIA GeForce GTX 1660 Direct3D11 vs_5_0 ps_5_0, D3D11)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gl_renderer == nullptr ? "(none)" : c.gl_renderer);
