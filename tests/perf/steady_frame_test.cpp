@@ -183,16 +183,17 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
+        paint_stale_bars(game->display);
         draw_frame(game->display.renderer, state, game->assets, game->lines);
-        present_frame(game->display.renderer, game->display.picture);
+        show_frame(game->display);
     }
 
-    // What SDL allocates to show a frame: present_frame alone, which calls
-    // nothing but SDL.
+    // What SDL allocates to show a steady frame (its bars not stale):
+    // present_frame alone, which calls nothing but SDL.
     long presenting_allocations()
     {
         const long before = allocations;
-        present_frame(game->display.renderer, game->display.picture);
+        present_frame(game->display.renderer, game->display.picture, false);
         return allocations - before;
     }
 
