@@ -41,7 +41,9 @@ expect_screen() {
   local deadline=$(($(session_now_us) + 10000000))
   while (($(session_now_us) < deadline)); do
     shoot now
-    differing=$(compare -metric AE "$shots/now.png" "$shots/reference-$size.png" null: 2>&1) || true
+    # ImageMagick 7 (Debian testing) gives the count with its fraction: "0 (0)".
+    differing=$({ compare -metric AE "$shots/now.png" "$shots/reference-$size.png" null: 2>&1 ||
+      true; } | awk '{print $1}')
     [[ "$differing" == 0 ]] && break
     sleep 0.2
   done
