@@ -43,10 +43,17 @@ bool open_window(Display& display, std::string& error)
         error = std::string("cannot read the display's size: ") + SDL_GetError();
         return false;
     }
+    SDL_ClearError();
     display.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
                                       SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (display.window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    if (!caption_shown(display.window, CAPTION)) {
+        const std::string why = SDL_GetError();
+        error = "cannot set the window's caption: " +
+                (why.empty() ? std::string("the window system does not show it") : why);
         return false;
     }
     return true;

@@ -7,15 +7,20 @@
 #include "renderer_choice.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +32,13 @@ namespace {
 // Long enough for a graphics driver's first start (shader caches and all),
 // short enough that a hung driver does not stop the game from starting.
 constexpr int PROBE_TIMEOUT_MS = 5000;
+
+// Fewer free descriptors than this after a failed step means they ran out:
+// a library opens a few at a time (a socket, a locale file, a driver).
+constexpr int DESCRIPTOR_HEADROOM = 8;
+
+// A failed step left less memory than this: it is what ran out.
+constexpr std::size_t MEMORY_HEADROOM = 32U << 20;
 
 // Why an opened file cannot be one of the game's files; empty when it can.
 std::string refusal(const struct stat& status)
@@ -81,7 +93,120 @@ bool read_all(int file, std::size_t size, Bytes& bytes, std::string& reason)
     _exit(0);
 }
 
+// The X11 connection SDL has for the window, or nullptr on another window
+// system (Wayland, where nothing here needs asking).
+::Display* x11_display(SDL_Window* window, ::Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    xwindow = info.info.x11.window;
+    return info.info.x11.display;
+}
+
+bool property_is(::Display* display, ::Window xwindow, Atom property, Atom type,
+                 const char* text)
+{
+    Atom got_type = None;
+    int format = 0;
+    unsigned long length = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const long want = static_cast<long>(std::strlen(text));
+    const bool read = XGetWindowProperty(display, xwindow, property, 0, want / 4 + 1, False, type,
+                                         &got_type, &format, &length, &after, &value) == Success;
+    const bool same = read && got_type == type && format == 8 && after == 0 &&
+                      length == static_cast<unsigned long>(want) &&
+                      std::memcmp(value, text, length) == 0;
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return same;
+}
+
 }  // namespace
+
+bool open_standard_streams()
+{
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (fcntl(stream, F_GETFD) >= 0 || errno != EBADF) {
+            continue;
+        }
+        // The lowest free number is the closed stream's own.
+        const int empty = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (empty != stream) {
+            if (empty >= 0) {
+                close(empty);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string exhausted_resource()
+{
+    std::array<int, DESCRIPTOR_HEADROOM> spare{};
+    int opened = 0;
+    int denied = 0;
+    for (int& file : spare) {
+        file = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (file < 0) {
+            denied = errno;
+            break;
+        }
+        ++opened;
+    }
+    for (int i = 0; i < opened; ++i) {
+        close(spare[static_cast<std::size_t>(i)]);
+    }
+    if (denied == EMFILE) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        return "out of file descriptors (at most " + std::to_string(limit.rlim_cur) +
+               " may be open)";
+    }
+    if (denied == ENFILE) {
+        return "the system is out of file descriptors";
+    }
+    void* room = std::malloc(MEMORY_HEADROOM);
+    if (room == nullptr) {
+        return "out of memory";
+    }
+    std::free(room);
+    return {};
+}
+
+bool caption_shown(SDL_Window* window, const char* caption)
+{
+    ::Window xwindow = 0;
+    ::Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return true;
+    }
+    // The old name for window managers that read Latin-1, and the new one.
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+    return utf8 != None && net_wm_name != None &&
+           property_is(display, xwindow, XA_WM_NAME, XA_STRING, caption) &&
+           property_is(display, xwindow, net_wm_name, utf8, caption);
+}
+
+bool space_key_down(SDL_Window* window)
+{
+    ::Window xwindow = 0;
+    ::Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return false;
+    }
+    const KeyCode space = XKeysymToKeycode(display, XK_space);
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    return space != 0 && (keys[space / 8] & (1 << (space % 8))) != 0;
+}
 
 Nanoseconds monotonic_now()
 {
