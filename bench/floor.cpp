@@ -2,21 +2,21 @@
 // show this game's scene at the game's frame rate on this stack. Every frame
 // it paints the background, eight column images, the bird and two text
 // lines rasterised once at start-up, presents, and sleeps to the next frame
-// with the game's own pacing; it takes the game's renderer choice and
-// window, and nothing else of the game. It has no rules: the columns just
+// with the game's own pacing; it takes the game's renderer choice, window
+// and loading of the assets, and nothing else of the game. It has no rules: the columns just
 // scroll round. Run it from a folder that holds `assets`, as the game; it
 // ends on the window system's close request (or SIGTERM).
+#include "assets.hpp"
 #include "game/settings.hpp"
 #include "pacing.hpp"
 #include "renderer_choice.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace skimwing;
 
@@ -41,11 +41,6 @@ SDL_Texture* texture_from(SDL_Renderer* renderer, SDL_Surface* surface, const ch
     return texture;
 }
 
-SDL_Texture* load(SDL_Renderer* renderer, const char* path)
-{
-    return texture_from(renderer, IMG_Load(path), path);
-}
-
 SDL_Texture* text(SDL_Renderer* renderer, TTF_Font* font, const char* line, SDL_Color colour)
 {
     return texture_from(renderer, TTF_RenderUTF8_Blended(font, line, colour), line);
@@ -63,7 +58,7 @@ void copy(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y)
 int main()
 {
     RendererProbe probe = start_renderer_probe();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || TTF_Init() != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fail("cannot start SDL", SDL_GetError());
     }
     SDL_Rect bounds;
@@ -82,17 +77,14 @@ int main()
         fail("cannot create the renderer", error.empty() ? SDL_GetError() : error.c_str());
     }
 
-    SDL_Texture* background = load(renderer, "assets/background.png");
-    SDL_Texture* bird = load(renderer, "assets/bird.png");
-    const std::array<SDL_Texture*, 3> columns{load(renderer, "assets/beerstack1-w100.png"),
-                                              load(renderer, "assets/beerstack2-w100.png"),
-                                              load(renderer, "assets/beerstack3-w100.png")};
-    TTF_Font* font = TTF_OpenFont("assets/freesansbold.ttf", 72);
-    if (font == nullptr) {
-        fail("assets/freesansbold.ttf", TTF_GetError());
+    Assets assets;
+    if (!load_assets(renderer, assets, error)) {
+        fail("cannot load the assets", error.c_str());
     }
-    SDL_Texture* score_line = text(renderer, font, "Score: 0", {0, 0, 0, 255});
-    SDL_Texture* game_over_line = text(renderer, font, "Game Over - Score: 0", {150, 75, 0, 255});
+    const auto& columns = assets.pipe_sprites;
+    SDL_Texture* score_line = text(renderer, assets.font, "Score: 0", {0, 0, 0, 255});
+    SDL_Texture* game_over_line =
+        text(renderer, assets.font, "Game Over - Score: 0", {150, 75, 0, 255});
     int over_w = 0;
     int over_h = 0;
     SDL_QueryTexture(game_over_line, nullptr, nullptr, &over_w, &over_h);
@@ -102,17 +94,18 @@ int main()
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             if (event.type == SDL_QUIT) {
-                TTF_CloseFont(font);
+                SDL_DestroyTexture(game_over_line);
+                SDL_DestroyTexture(score_line);
+                free_assets(assets);
                 SDL_DestroyRenderer(renderer);
                 SDL_DestroyWindow(window);
-                TTF_Quit();
                 SDL_Quit();
                 return 0;
             }
         }
         SDL_SetRenderDrawColor(renderer, WHITE.r, WHITE.g, WHITE.b, 255);
         SDL_RenderClear(renderer);
-        copy(renderer, background, 0, 0);
+        copy(renderer, assets.background, 0, 0);
         // Four columns, as many as the game ever shows, scrolling round.
         constexpr int ROUND = 4 * HORIZONTAL_PIPE_SPACING;
         for (int i = 0; i < 4; ++i) {
@@ -126,7 +119,7 @@ int main()
         }
         const SDL_Rect bird_place{bird_x, HEIGHT / 2 + static_cast<int>(frame % 60) - 30, BIRD_SIZE,
                                   BIRD_SIZE};
-        SDL_RenderCopy(renderer, bird, nullptr, &bird_place);
+        SDL_RenderCopy(renderer, assets.bird, nullptr, &bird_place);
         copy(renderer, game_over_line, WIDTH / 2 - over_w / 2, HEIGHT / 2 - over_h / 2);
         copy(renderer, score_line, 10, 10);
         SDL_RenderPresent(renderer);

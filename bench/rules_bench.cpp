@@ -9,18 +9,13 @@
 namespace skimwing {
 namespace {
 
-using testing::autopilot_wants_flap;
-
 // A frame of a game in full flow (several columns alive), flown by the
 // autopilot; a crash starts the next game outside the timed part.
 void update_frame_playing(benchmark::State& bench)
 {
     GameState state = make_start_state(1);
     for (auto _ : bench) {
-        if (autopilot_wants_flap(state) || !state.game_active) {
-            handle_event(state, SPACE_PRESS);
-        }
-        update_frame(state);
+        testing::autopilot_frame(state, !state.game_active);
         benchmark::DoNotOptimize(state);
     }
 }

@@ -10,22 +10,24 @@
 #                                  in FOLDER, in the background: SESSION_GAME_PID,
 #                                  its output in SESSION_GAME_OUT and SESSION_GAME_ERR
 #   session_game_running
-#   session_wait_window [SECONDS]  until the game's window is there to stay
-#                                  (60 s at most); prints its id
+#   session_wait_window [SECONDS]  until the game's window, named Skimwing (or
+#                                  SESSION_WINDOW_NAME), is there to stay (60 s
+#                                  at most); prints its id
 #   session_window_geometry        prints WxH+X+Y of the game's window
 #   session_fullscreen             whether the window system holds it full-screen
 #   session_key KEY                a press and release of KEY (space, Escape, ...)
 #   session_close                  the window system's close request to the window
 #   session_screenshot FILE.png    the whole screen
 #   session_wait_exit SECONDS      until the game ends: SESSION_GAME_STATUS
-#                                  (124 when it did not: then it is killed)
+#                                  (124 when it did not: then it is killed);
+#                                  SESSION_GAME_PID is cleared
 #   session_expect_exit SECONDS STATUS
 #                                  the same, and exits with 1 on another status
 #   session_stop                   ends the game and the display server, only
 #                                  what the session started, and removes
 #                                  SESSION_WORK_DIR
-# SESSION_WORK_DIR, a scratch folder, is there from the moment this file is
-# sourced. The session never sets the caller's traps: a small watcher ends
+# SESSION_WORK_DIR (also printed by session_work_dir), a scratch folder, is
+# there from the moment this file is sourced. The session never sets the caller's traps: a small watcher ends
 # what it started, and removes the folder, once the caller's process is
 # gone without calling session_stop. A caller that wants it done at once
 # on its exit writes `trap session_stop EXIT` itself.
@@ -37,9 +39,10 @@
 # The functions return rather than exit (but session_expect_exit), so they
 # work with or without set -e.
 # Each backend, tools/session/NAME.sh, defines session_backend_start KIND
-# SIZE, _stop, _find_window, _geometry WINDOW, _fullscreen WINDOW, _key KEY
-# WINDOW, _close WINDOW and _screenshot FILE; what it starts in the
-# background it hands to session_track.
+# SIZE, _stop, _find_window (the window named SESSION_WINDOW_NAME),
+# _geometry WINDOW, _fullscreen WINDOW, _key KEY WINDOW, _close WINDOW and
+# _screenshot FILE; what it starts in the background it hands to
+# session_track.
 
 SESSION_REPOSITORY=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SESSION_KIND=
@@ -50,6 +53,7 @@ SESSION_GAME_STATUS=
 SESSION_GAME_OUT=
 SESSION_GAME_ERR=
 SESSION_SAVED_ENVIRONMENT=()
+SESSION_WINDOW_NAME=${SESSION_WINDOW_NAME:-Skimwing}
 
 session_fail() {
   echo "session: $*" >&2
@@ -128,9 +132,16 @@ session_begin() {
   fi
 }
 
-# Hands a process the session started to the watcher and to session_stop.
+session_work_dir() {
+  echo "$SESSION_WORK_DIR"
+}
+
+# Hands a server the session started to the watcher and to session_stop.
+# It leaves the shell's list of jobs, so a server killed on purpose by a
+# test makes the shell say nothing.
 session_track() {
   echo "$1" >>"$SESSION_WORK_DIR/started"
+  disown "$1" 2>/dev/null || true
 }
 
 session_start() {
@@ -176,7 +187,7 @@ session_start_game() {
   (cd "$folder" && exec setsid "$@") </dev/null >"$SESSION_GAME_OUT" 2>"$SESSION_GAME_ERR" &
   SESSION_GAME_PID=$!
   SESSION_GAME_STATUS=
-  session_track "$SESSION_GAME_PID"
+  echo "$SESSION_GAME_PID" >>"$SESSION_WORK_DIR/started"
 }
 
 # Unlike kill -0, counts an ended game that is not yet waited for as ended.
@@ -208,7 +219,7 @@ session_wait_window() {
     fi
     sleep 0.05
   done
-  session_fail "no window named Skimwing appeared and stayed within $seconds s: $(cat "$SESSION_GAME_ERR")"
+  session_fail "no window named $SESSION_WINDOW_NAME appeared and stayed within $seconds s: $(cat "$SESSION_GAME_ERR")"
 }
 
 session_window() {
@@ -243,6 +254,7 @@ session_screenshot() {
 
 session_wait_exit() {
   local seconds=$1
+  [[ -n "$SESSION_GAME_PID" ]] || session_fail "no game to wait for" || return
   local deadline=$(($(session_now_us) + seconds * 1000000))
   while session_game_running && (($(session_now_us) < deadline)); do
     sleep 0.05
@@ -255,6 +267,9 @@ session_wait_exit() {
   else
     wait "$SESSION_GAME_PID" || SESSION_GAME_STATUS=$?
   fi
+  # Gone for good: its number may now be another process's.
+  sed -i "/^$SESSION_GAME_PID\$/d" "$SESSION_WORK_DIR/started"
+  SESSION_GAME_PID=
 }
 
 session_expect_exit() {

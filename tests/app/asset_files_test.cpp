@@ -1,4 +1,5 @@
 #include "asset_files.hpp"
+#include "bad_files.hpp"
 #include "test_files.hpp"
 
 #include <SDL_ttf.h>
@@ -14,6 +15,7 @@
 namespace skimwing {
 namespace {
 
+using testing::cut_short;
 using testing::declare_png_size;
 using testing::encode_png;
 using testing::png_of;
@@ -115,16 +117,14 @@ TEST(DecodePng, KeepsTheImagesSizeAndAlpha)
 TEST(DecodePng, RefusesNoPngAndOversizeImagesBeforeDecoding)
 {
     auto declaring = [](std::uint32_t w, std::uint32_t h) {
-        Bytes png = png_of(1, 1, HALF_RED);
-        declare_png_size(png, w, h);
-        return png;
+        return declare_png_size(png_of(1, 1, HALF_RED), w, h);
     };
     const Bytes png = png_of(1, 1, HALF_RED);
     const Refusal cases[] = {
         {"empty", {}, "the file is empty"},
         {"text", text_bytes("this is not an image\n"), "not a PNG image"},
-        {"signature only", Bytes(png.begin(), png.begin() + 8), "not a PNG image"},
-        {"cut inside the header", Bytes(png.begin(), png.begin() + 20), "not a PNG image"},
+        {"signature only", cut_short(png, 8), "not a PNG image"},
+        {"cut inside the header", cut_short(png, 20), "not a PNG image"},
         {"JPEG signature", Bytes{0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 'J', 'F', 'I',  'F',  0, 1,
                                  1,    0,    0,    1,    0, 1,    0,   0,   0xff, 0xdb, 0, 0x43},
          "not a PNG image"},
@@ -168,7 +168,7 @@ TEST(DecodePng, RefusesAnImageCutAnywhere)
     for (std::size_t length = 24; length < png.size(); ++length) {
         SCOPED_TRACE(length);
         std::string reason;
-        SDL_Surface* image = decode_png(Bytes(png.begin(), png.begin() + length), reason);
+        SDL_Surface* image = decode_png(cut_short(png, length), reason);
         EXPECT_EQ(image, nullptr);
         SDL_FreeSurface(image);
         EXPECT_EQ(reason, "the file is cut short");
@@ -239,7 +239,7 @@ TEST_F(OpenFont, RefusesAFontThatCannotDrawTheTextLines)
     const Refusal cases[] = {
         {"empty", {}, "the file is empty"},
         {"not a font", png_of(4, 4, HALF_RED), "not a usable font: "},
-        {"cut short", Bytes(font_file.begin(), font_file.begin() + 100'000),
+        {"cut short", cut_short(font_file, 100'000),
          "the font renders text as nothing visible"},
         {"garbled outlines", garbled_outlines(font_file), "the font cannot render text: "},
         {"giant glyphs", giant_glyphs(font_file), "the font's glyphs are too large to draw"},

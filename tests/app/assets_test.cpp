@@ -1,5 +1,7 @@
 #include "assets.hpp"
+#include "bad_files.hpp"
 #include "game/settings.hpp"
+#include "offscreen.hpp"
 #include "test_files.hpp"
 
 #include <SDL_ttf.h>
@@ -7,8 +9,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace skimwing {
 namespace {
@@ -42,8 +48,8 @@ Bytes striped_bird()
     return png;
 }
 
-// Runs each test in a folder of stand-in assets, with a software renderer
-// drawing into a surface, so the textures can be read back.
+// Runs each test in a folder of stand-in assets, on an offscreen screen, so
+// the textures can be read back.
 class LoadAssets : public ::testing::Test {
   protected:
     void SetUp() override
@@ -59,24 +65,10 @@ class LoadAssets : public ::testing::Test {
         std::filesystem::copy_file(SKIMWING_FONT_FILE, folder.path / FONT_PATH);
         previous_folder = std::filesystem::current_path();
         std::filesystem::current_path(folder.path);
-
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        target = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(target, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
     }
 
-    void TearDown() override
-    {
-        free_assets(assets);
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
-        SDL_FreeSurface(target);
-        TTF_Quit();
-        std::filesystem::current_path(previous_folder);
-    }
+    void TearDown() override { std::filesystem::current_path(previous_folder); }
 
     // The texture's pixels as the renderer draws them onto black.
     std::vector<Uint32> pixels_of(SDL_Texture* texture, int w, int h)
@@ -92,9 +84,9 @@ class LoadAssets : public ::testing::Test {
 
     TempFolder folder;
     std::filesystem::path previous_folder;
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Assets assets;
+    testing::Offscreen offscreen{WIDTH, HEIGHT, SDL_PIXELFORMAT_ARGB8888};
+    SDL_Renderer* const renderer = offscreen.renderer();
+    Assets& assets = offscreen.game.assets;
 };
 
 TEST_F(LoadAssets, LoadsTheFiveImagesInTheirPlacesAndTheFont)
@@ -142,6 +134,80 @@ TEST_F(LoadAssets, NamesTheFirstFileThatFailsAndKeepsWhatItLoaded)
     EXPECT_EQ(error, "cannot load \"assets/bird.png\": No such file or directory");
     EXPECT_NE(assets.background, nullptr);  // for free_assets to release
     EXPECT_EQ(assets.bird, nullptr);
+}
+
+// Breaks one file of the game in the working directory in the named way.
+void break_file(const char* path, std::string_view how)
+{
+    Bytes good;
+    std::string reason;
+    read_file(path, good, reason);
+    std::filesystem::remove_all(path);
+    if (how == "directory") {
+        std::filesystem::create_directory(path);
+    } else if (how == "empty") {
+        write_file(path, {});
+    } else if (how == "cut") {
+        write_file(path, testing::cut_short(good, good.size() / 2));
+    } else if (how == "text") {
+        const char* text = "this is not what the game expects\n";
+        write_file(path, Bytes(text, text + std::strlen(text)));
+    } else if (how == "flipped") {
+        write_file(path, testing::flip_bytes(good, 0, 4));
+    } else if (how == "30000x30000") {
+        write_file(path, testing::declare_png_size(good, 30000, 30000));
+    }  // else missing
+}
+
+// Every way a file of the game can be broken stops the loading with a
+// message that names that very file and gives the reason. The whole game's
+// start-up with a few of them is tests/x11/broken_files_test.sh.
+TEST_F(LoadAssets, RefusesEveryBrokenFileNamingItAndTheReason)
+{
+    struct Case {
+        std::string path;
+        const char* how;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    for (const char* image : {BACKGROUND_PATH, BIRD_PATH, PIPE_SPRITE_PATHS[0], PIPE_SPRITE_PATHS[1],
+                              PIPE_SPRITE_PATHS[2]}) {
+        for (auto [how, reason] : {std::pair{"missing", "No such file or directory"},
+                                   {"empty", "the file is empty"},
+                                   {"cut", "the file is cut short"},
+                                   {"text", "not a PNG image"},
+                                   {"flipped", "not a PNG image"},
+                                   {"directory", "Is a directory"},
+                                   {"30000x30000", "declares a size of 30000 x 30000"}}) {
+            cases.push_back({image, how, reason});
+        }
+    }
+    for (auto [how, reason] : {std::pair{"missing", "No such file or directory"},
+                               {"empty", "the file is empty"},
+                               {"text", "not a usable font"},
+                               {"cut", "the font renders text as nothing visible"}}) {
+        cases.push_back({FONT_PATH, how, reason});
+    }
+    // Without its folder, the first file the game looks for is the background.
+    cases.push_back({"assets", "missing", "No such file or directory"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.how);
+        const std::filesystem::path kept = folder.path / "kept";
+        std::filesystem::copy(folder.path / "assets", kept);
+        break_file(c.path.c_str(), c.how);
+        std::string error;
+        EXPECT_FALSE(load_assets(renderer, assets, error));
+        const std::string file = c.path == "assets" ? BACKGROUND_PATH : c.path;
+        const std::string expected = "cannot load \"" + file + "\": ";
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        free_assets(assets);
+        std::filesystem::remove_all(folder.path / "assets");
+        std::filesystem::rename(kept, folder.path / "assets");
+    }
+    std::string error;
+    EXPECT_TRUE(load_assets(renderer, assets, error)) << "once mended: " << error;
 }
 
 }  // namespace

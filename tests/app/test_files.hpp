@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,32 +45,6 @@ inline Bytes png_of(int w, int h, SDL_Color colour)
     Bytes bytes = encode_png(surface);
     SDL_FreeSurface(surface);
     return bytes;
-}
-
-// The CRC-32 that closes every PNG chunk.
-inline std::uint32_t png_crc(const unsigned char* data, std::size_t size)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-// Makes the PNG declare another size, with a header a decoder accepts.
-inline void declare_png_size(Bytes& png, std::uint32_t w, std::uint32_t h)
-{
-    auto put = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            png[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
-        }
-    };
-    put(16, w);
-    put(20, h);
-    put(29, png_crc(png.data() + 12, 17));  // over "IHDR" and its 13 bytes
 }
 
 inline void write_file(const std::filesystem::path& path, const Bytes& bytes)

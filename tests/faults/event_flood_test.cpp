@@ -1,22 +1,17 @@
 // A flood of input: ten thousand key presses pending at the start of one
 // frame are all handled in that frame, and the next frame follows at the
 // normal interval; with SDL's queue full, a quit request still ends the game.
-// Runs the game's real frame on SDL's dummy video driver, which needs no
+// Runs the game's real frame on an offscreen screen, which needs no
 // display.
-#include "asset_files.hpp"
-#include "assets.hpp"
-#include "display.hpp"
-#include "draw.hpp"
 #include "frame_loop.hpp"
 #include "game/world.hpp"
+#include "offscreen.hpp"
 #include "pacing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace skimwing {
@@ -24,53 +19,17 @@ namespace {
 
 constexpr int FLOOD = 10'000;
 
-SDL_Texture* blank_texture(SDL_Renderer* renderer, int w, int h)
-{
-    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-}
-
-// SDL on the dummy driver, with a window, a renderer and assets of the
-// right sizes: blank images and the game's own font.
+// SDL's event queue, and the game on an offscreen screen with its own
+// assets.
 class EventFlood : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        window = SDL_CreateWindow("flood", 0, 0, WIDTH, HEIGHT, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        screen = SDL_CreateRenderer(window, -1, 0);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-        game.display.window = window;
-        game.display.renderer = screen;
-        Assets& assets = game.assets;
-
-        assets.background = blank_texture(screen, WIDTH, HEIGHT);
-        assets.bird = blank_texture(screen, BIRD_SIZE, BIRD_SIZE);
-        for (SDL_Texture*& sprite : assets.pipe_sprites) {
-            sprite = blank_texture(screen, PIPE_WIDTH, PIPE_HEIGHT);
-        }
-        std::string reason;
-        const std::string font = std::string(SKIMWING_SOURCE_DIR) + "/" + FONT_PATH;
-        ASSERT_TRUE(read_file(font.c_str(), assets.font_data, reason)) << reason;
-        assets.font = open_font(assets.font_data, FONT_SIZE, reason);
-        ASSERT_NE(assets.font, nullptr) << reason;
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
     }
 
-    void TearDown() override
-    {
-        free_score_lines(game.lines);
-        free_assets(game.assets);
-        if (screen != nullptr) {
-            SDL_DestroyRenderer(screen);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-        TTF_Quit();
-        SDL_Quit();
-    }
+    void TearDown() override { SDL_Quit(); }
 
     static void push_key(SDL_Keycode key)
     {
@@ -87,16 +46,15 @@ class EventFlood : public ::testing::Test {
         return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* screen = nullptr;
-    Game game;
+    testing::Offscreen offscreen{WIDTH, HEIGHT, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR};
+    Game& game = offscreen.game;
 };
 
 TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
 {
     GameState& state = game.state;
     state = make_start_state(7);
-    // Drop whatever the window's creation queued, then flood: other keys
+    // Drop whatever SDL queued at its start, then flood: other keys
     // first, so that only the very last press starts the game; a quit
     // request after them shows the whole batch was taken in this frame.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -131,7 +89,7 @@ TEST_F(EventFlood, AQuitRequestBehindAFullQueueStillEndsTheGameAfterThisFrame)
 {
     GameState& state = game.state;
     state = make_start_state(7);
-    open_event_gate(game.gate, window);
+    open_event_gate(game.gate, game.display.window);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // Auto-repeats and key-ups never get in; fresh presses of another key
     // fill the queue to the last place, and the quit comes after them.

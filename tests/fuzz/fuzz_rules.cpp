@@ -1,7 +1,8 @@
 // Fuzz target: the rules. The input is a seed and then a program of input
-// events and frames, handed to handle_event and update_frame the way the
-// main loop does; after every call the game's invariants must hold, and in
-// the idle and over phases a frame must change nothing.
+// events and frames: single events handed to handle_event, and frames run
+// by step_frame the way the main loop runs them; after every call the
+// game's invariants must hold, and in the idle and over phases a frame
+// without events must change nothing.
 //
 // After the 8 seed bytes, each byte is one step; its top two bits say which:
 //   00  one event, by the low two bits: quit request, Space, another key,
@@ -43,20 +44,21 @@ void event(GameState& state, const InputEvent& input)
     check(state, "handle_event");
 }
 
-void frame(GameState& state)
+// One frame, with a Space press as its event or with none.
+void frame(GameState& state, bool press_space)
 {
     const bool playing = state.game_active && !state.game_over;
-    if (playing) {
-        update_frame(state);
+    if (playing || press_space) {
+        testing::space_frame(state, press_space);
     } else {
         const GameState before = state;
-        update_frame(state);
+        testing::space_frame(state, false);
         if (!(state == before)) {
-            std::fprintf(stderr, "update_frame changed the world outside a game\n");
+            std::fprintf(stderr, "a frame changed the world outside a game\n");
             std::abort();
         }
     }
-    check(state, "update_frame");
+    check(state, "step_frame");
 }
 
 }  // namespace
@@ -77,20 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             event(state, EVENTS[data[i] & 3]);
             break;
         case 1:
-            event(state, SPACE_PRESS);
-            frame(state);
+            frame(state, true);
             break;
         case 2:
             for (int n = 0; n < amount; ++n) {
-                frame(state);
+                frame(state, false);
             }
             break;
         default:
             for (int n = 0; n < amount * 16; ++n) {
-                if (testing::autopilot_wants_flap(state)) {
-                    event(state, SPACE_PRESS);
-                }
-                frame(state);
+                frame(state, testing::autopilot_wants_flap(state));
             }
             break;
         }

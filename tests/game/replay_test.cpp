@@ -12,17 +12,10 @@
 namespace skimwing {
 namespace {
 
+using testing::autopilot_frame;
 using testing::autopilot_wants_flap;
 using testing::broken_invariant;
-
-// One frame as the main loop runs it: the frame's events, then the update.
-void run_frame(GameState& state, bool press_space)
-{
-    if (press_space) {
-        handle_event(state, SPACE_PRESS);
-    }
-    update_frame(state);
-}
+using testing::space_frame;
 
 struct FrameRecord {
     std::size_t columns;
@@ -39,7 +32,7 @@ std::vector<FrameRecord> autopilot_game(std::uint64_t seed, int frames)
     GameState state = make_start_state(seed);
     std::vector<FrameRecord> record(1);
     for (int frame = 1; frame <= frames; ++frame) {
-        run_frame(state, frame == 1 || autopilot_wants_flap(state));
+        autopilot_frame(state, frame == 1);
         EXPECT_TRUE(state.game_active) << "the autopilot crashed in frame " << frame;
         EXPECT_EQ(broken_invariant(state), "") << "frame " << frame;
         if (!state.game_active) {
@@ -94,11 +87,11 @@ TEST(SeededGame, AFlapLiftsTheBirdAbout44PixelsOver17Frames)
         handle_event(state, SPACE_PRESS);
         state.bird_velocity = speed_before;
         const double start = state.bird_y;
-        run_frame(state, true);
+        space_frame(state, true);
         int rising_frames = 1;
         double previous = state.bird_y;
         for (;;) {
-            run_frame(state, false);
+            space_frame(state, false);
             if (state.bird_y >= previous) {
                 break;
             }
@@ -115,7 +108,7 @@ TEST(SeededGame, TheSameSeedAndPressesReplayTheSameGame)
     auto play = [](std::uint64_t seed) {
         GameState state = make_start_state(seed);
         for (int frame = 0; frame < 3000; ++frame) {
-            run_frame(state, frame % 23 == 0 || autopilot_wants_flap(state));
+            autopilot_frame(state, frame % 23 == 0);
         }
         return state;
     };
@@ -134,7 +127,7 @@ TEST(RandomPresses, ManyGamesKeepEveryInvariantInEveryFrame)
         const bool was_active = state.game_active;
         const bool press =
             follow_autopilot(presses) ? autopilot_wants_flap(state) : press_space(presses);
-        run_frame(state, press || !state.game_active);
+        space_frame(state, press || !state.game_active);
         games += !was_active && state.game_active;
         const std::string broken = broken_invariant(state);
         ASSERT_EQ(broken, "") << "frame " << frame;

@@ -5,11 +5,11 @@
 # installed `skimwing` through PATH from an unrelated folder under openbox,
 # waits for the window with its caption, asks it to close as a window
 # manager does, and expects status 0.
-#   installed_game_test.sh source|package BUILD_DIR CLOSE_WINDOW
+#   installed_game_test.sh source|package BUILD_DIR
 set -euo pipefail
-how=$1 build=$2 close_window=$3
-# shellcheck source=../../tools/game_session.sh
-source "$(dirname "$0")/../../tools/game_session.sh"
+how=$1 build=$2
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
 ICON_SIZES=(16 32 48 64 128 256)
 ASSETS=(background.png bird.png beerstack1-w100.png beerstack2-w100.png beerstack3-w100.png
         freesansbold.ttf)
@@ -18,27 +18,27 @@ ASSETS=(background.png bird.png beerstack1-w100.png beerstack2-w100.png beerstac
 # on PATH to start it.
 case "$how" in
   source)
-    prefix=$WORK_DIR/prefix
+    prefix=$SESSION_WORK_DIR/prefix
     timeout 60 cmake --install "$build" --prefix "$prefix" >/dev/null
     # Started through a link, as from ~/bin: the launcher must follow it.
-    command_dir=$WORK_DIR/links
+    command_dir=$SESSION_WORK_DIR/links
     mkdir "$command_dir"
     ln -s "$prefix/bin/skimwing" "$command_dir/skimwing"
     ;;
   package)
-    timeout 120 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$WORK_DIR/package" >/dev/null
-    packages=("$WORK_DIR"/package/skimwing_*.deb)
+    timeout 120 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$SESSION_WORK_DIR/package" >/dev/null
+    packages=("$SESSION_WORK_DIR"/package/skimwing_*.deb)
     [[ ${#packages[@]} -eq 1 && -f ${packages[0]} ]] || fail "cpack made no single skimwing_*.deb"
     depends=$(dpkg-deb -f "${packages[0]}" Depends)
     echo "Depends: $depends"
     for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libc6; do
       [[ "$depends" =~ (^|, )$library( |,|$) ]] || fail "the package does not depend on $library"
     done
-    dpkg -x "${packages[0]}" "$WORK_DIR/root"
-    prefix=$WORK_DIR/root/usr
+    dpkg -x "${packages[0]}" "$SESSION_WORK_DIR/root"
+    prefix=$SESSION_WORK_DIR/root/usr
     command_dir=$prefix/bin
     ;;
-  *) fail "usage: $0 source|package BUILD_DIR CLOSE_WINDOW" ;;
+  *) fail "usage: $0 source|package BUILD_DIR" ;;
 esac
 export PATH="$command_dir:$PATH"
 
@@ -70,14 +70,14 @@ man_warnings=$(groff -man -ww -z "$prefix/share/man/man6/skimwing.6" 2>&1)
 [[ -z "$man_warnings" ]] || fail "the manual page: $man_warnings"
 
 # The player's part.
-start_game_session 1000x550 openbox || exit 1
-mkdir "$WORK_DIR/elsewhere"
-start_game "$WORK_DIR/elsewhere" skimwing  # found on PATH, as a user starts it
-window=$(wait_for_window) || exit 1
-"$close_window" "$window"
-expect_exit 30 0
-[[ ! -s "$GAME_OUT" && ! -s "$GAME_ERR" ]] ||
-  fail "the game wrote while it ran: $(cat "$GAME_OUT" "$GAME_ERR")"
+session_start x11+openbox 1000x550 || exit 1
+mkdir "$SESSION_WORK_DIR/elsewhere"
+session_start_game "$SESSION_WORK_DIR/elsewhere" skimwing  # found on PATH, as a user starts it
+session_wait_window >/dev/null || exit 1
+session_close
+session_expect_exit 30 0
+[[ ! -s "$SESSION_GAME_OUT" && ! -s "$SESSION_GAME_ERR" ]] ||
+  fail "the game wrote while it ran: $(cat "$SESSION_GAME_OUT" "$SESSION_GAME_ERR")"
 
 # Without its data folder the command says so instead of starting the game
 # somewhere it cannot find its files.

@@ -1,5 +1,5 @@
 // A few thousand frames of play, run the way the main loop runs them (the
-// frame's input, update_frame, draw_frame, present) with the game's own
+// frame's input and step_frame, draw_frame, present) with the game's own
 // assets, drawn by SDL's software renderer into a surface in memory. Once
 // the first game has been played, a frame allocates on the heap only when
 // the text it shows changes: a new score, or the game-over line appearing.
@@ -8,12 +8,10 @@
 // allocation of SDL, SDL_image and SDL_ttf, through SDL's allocator hooks.
 // Text cannot be rasterised without allocating a surface for it, so a frame
 // that allocates nothing rasterised no text either.
-#include "assets.hpp"
 #include "autopilot.hpp"
-#include "display.hpp"
-#include "draw.hpp"
 #include "game/frame.hpp"
 #include "game/input.hpp"
+#include "offscreen.hpp"
 #include "sdl_allocations.hpp"
 
 #include <SDL.h>
@@ -88,11 +86,9 @@ void PrintTo(const Screen& screen, std::ostream* out)
 
 class SteadyFrame : public ::testing::TestWithParam<Screen> {
   protected:
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* screen = nullptr;
-    SDL_Texture* picture = nullptr;
-    Assets assets;
-    ScoreLines lines;
+    testing::Offscreen offscreen{
+        GetParam().w, GetParam().h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR,
+        GetParam().apart ? testing::Painting::apart : testing::Painting::straight};
     GameState state = make_start_state(2024);
     std::mt19937 presses{5};
     int over_frames = 0;
@@ -105,46 +101,17 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
     {
         const bool stray = std::bernoulli_distribution{0.03}(presses);
         over_frames = state.game_over ? over_frames + 1 : 0;
-        if (state.game_active ? testing::autopilot_wants_flap(state) || stray
-                              : over_frames > 30 || !state.game_over) {
-            restarts += state.game_over ? 1 : 0;
-            handle_event(state, SPACE_PRESS);
-        }
-        update_frame(state);
-        draw_frame(screen, state, assets, lines);
-        present_frame(screen, picture);
+        const bool press = state.game_active ? testing::autopilot_wants_flap(state) || stray
+                                             : over_frames > 30 || !state.game_over;
+        restarts += press && state.game_over ? 1 : 0;
+        testing::space_frame(state, press);
+        offscreen.show(state);
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        const Screen size = GetParam();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        screen = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-        ASSERT_EQ(SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT), 0) << SDL_GetError();
-        if (size.apart) {
-            picture = make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888);
-            ASSERT_NE(picture, nullptr) << SDL_GetError();
-        }
-        std::string error;
-        ASSERT_TRUE(load_assets(screen, assets, error)) << error;
-    }
-
-    void TearDown() override
-    {
-        free_score_lines(lines);
-        free_assets(assets);
-        if (picture != nullptr) {
-            SDL_DestroyTexture(picture);
-        }
-        if (screen != nullptr) {
-            SDL_DestroyRenderer(screen);
-        }
-        SDL_FreeSurface(surface);
-        TTF_Quit();
+        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
     }
 };
 
@@ -189,10 +156,11 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 // The count sees what it must: a new score's text allocates.
 TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
 {
-    draw_frame(screen, state, assets, lines);
+    Game& game = offscreen.game;
+    draw_frame(game.display.renderer, state, game.assets, game.lines);
     const long before = allocations;
     state.score = 1;
-    draw_frame(screen, state, assets, lines);
+    draw_frame(game.display.renderer, state, game.assets, game.lines);
     EXPECT_GT(allocations, before);
 }
 

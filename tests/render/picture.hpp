@@ -1,11 +1,12 @@
-// A picture of the game's size, painted by SDL's software renderer into a
-// surface in memory, so the drawing can be read back pixel by pixel without
-// a display. The images are small solid-colour stand-ins made here, each in
-// its own colour, so every pixel tells which image it came from.
+// A picture of the game's size on an offscreen screen (offscreen.hpp), so
+// the drawing can be read back pixel by pixel without a display. The
+// images are small solid-colour stand-ins made here, each in its own
+// colour, so every pixel tells which image it came from.
 #pragma once
 
 #include "draw.hpp"
 #include "game/world.hpp"
+#include "offscreen.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -88,12 +89,7 @@ class Picture : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        screen = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
-
+        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
         assets.background = make_image(screen, WIDTH, HEIGHT, SKY, {{HOLE, {0, 0, 0}, 0}});
         for (std::size_t i = 0; i < assets.pipe_sprites.size(); ++i) {
             const SDL_Rect band{0, PIPE_HEIGHT - BAND_ROWS, PIPE_WIDTH, BAND_ROWS};
@@ -108,17 +104,6 @@ class Picture : public ::testing::Test {
         }
         assets.font = TTF_OpenFont(SKIMWING_FONT_FILE, FONT_SIZE);
         ASSERT_NE(assets.font, nullptr) << TTF_GetError();
-    }
-
-    void TearDown() override
-    {
-        free_score_lines(lines);
-        free_assets(assets);
-        if (screen != nullptr) {
-            SDL_DestroyRenderer(screen);
-        }
-        SDL_FreeSurface(surface);
-        TTF_Quit();
     }
 
     // Paints the state with the outlines on or off and waits for the
@@ -213,10 +198,11 @@ class Picture : public ::testing::Test {
         return worst;
     }
 
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* screen = nullptr;
-    Assets assets;
-    ScoreLines lines;
+    Offscreen offscreen{WIDTH, HEIGHT, SDL_PIXELFORMAT_RGB888};
+    SDL_Surface* const surface = offscreen.surface;
+    SDL_Renderer* const screen = offscreen.renderer();
+    Assets& assets = offscreen.game.assets;
+    ScoreLines& lines = offscreen.game.lines;
 };
 
 enum class Phase { idle, playing, over };

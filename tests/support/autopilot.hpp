@@ -4,7 +4,11 @@
 // real game can be checked.
 #pragma once
 
+#include "game/frame.hpp"
+#include "game/input.hpp"
 #include "game/world.hpp"
+
+#include <span>
 
 namespace skimwing::testing {
 
@@ -16,6 +20,21 @@ inline bool autopilot_wants_flap(const GameState& state)
         }
     }
     return state.bird_y > HEIGHT / 2;
+}
+
+// One frame of the rules as the main loop runs it (step_frame), with a
+// Space press as its one event or with none.
+inline void space_frame(GameState& state, bool press_space)
+{
+    static constexpr InputEvent SPACE[] = {SPACE_PRESS};
+    step_frame(state, std::span<const InputEvent>(SPACE, press_space ? 1 : 0));
+}
+
+// The same, pressing Space when the autopilot wants a flap or when `press`
+// says so.
+inline void autopilot_frame(GameState& state, bool press = false)
+{
+    space_frame(state, autopilot_wants_flap(state) || press);
 }
 
 }  // namespace skimwing::testing

@@ -5,8 +5,8 @@
 #   no_display_test.sh GAME
 set -euo pipefail
 game=$1
-# shellcheck source=../../tools/game_session.sh
-source "$(dirname "$0")/../../tools/game_session.sh"
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
 
 # A display number no X server serves here.
 unreachable=9999
@@ -19,11 +19,11 @@ for display in unset "" ":$unreachable"; do
   settings=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
   [[ "$display" != unset ]] && settings+=("DISPLAY=$display")
   status=0
-  (cd "$WORK_DIR" && exec env "${settings[@]}" timeout -k 5 60 "$game") >"$WORK_DIR/out" 2>&1 || status=$?
+  (cd "$SESSION_WORK_DIR" && exec env "${settings[@]}" timeout -k 5 60 "$game") >"$SESSION_WORK_DIR/out" 2>&1 || status=$?
   # The Wayland client library may add a line of its own; ours comes last.
-  last=$(tail -n 1 "$WORK_DIR/out")
+  last=$(tail -n 1 "$SESSION_WORK_DIR/out")
   if [[ $status -ne 1 || "$last" != "skimwing: cannot open the display: "* ]]; then
-    echo "FAIL with DISPLAY $display: status $status: $(cat "$WORK_DIR/out")" >&2
+    echo "FAIL with DISPLAY $display: status $status: $(cat "$SESSION_WORK_DIR/out")" >&2
     failures=$((failures + 1))
   else
     echo "ok   DISPLAY $display: $last"

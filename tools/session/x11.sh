@@ -4,6 +4,8 @@
 # sessions can run at once.
 
 SESSION_X11_CLOSE_WINDOW=
+# The X server's process, for the tests that make it fail under the game.
+SESSION_X11_SERVER_PID=
 
 session_backend_start() {
   local kind=$1 size=$2 fifo number=
@@ -11,7 +13,8 @@ session_backend_start() {
   mkfifo "$fifo"
   setsid Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" \
     </dev/null >/dev/null 2>&1 &
-  session_track $!
+  SESSION_X11_SERVER_PID=$!
+  session_track "$SESSION_X11_SERVER_PID"
   # Xvfb and openbox each get 30 s on the clock: on a loaded machine a count
   # of tries says little about the time they take.
   read -r -t 30 number <"$fifo" || true
@@ -31,11 +34,11 @@ session_backend_start() {
 }
 
 session_backend_stop() {
-  return 0
+  SESSION_X11_SERVER_PID=
 }
 
 session_backend_find_window() {
-  xdotool search --onlyvisible --name '^Skimwing$' 2>/dev/null | tail -n 1
+  xdotool search --onlyvisible --name "^$SESSION_WINDOW_NAME\$" 2>/dev/null | tail -n 1
 }
 
 session_backend_geometry() {
@@ -64,7 +67,7 @@ session_backend_key() {
 session_backend_close() {
   if [[ -z "$SESSION_X11_CLOSE_WINDOW" || ! -x "$SESSION_X11_CLOSE_WINDOW" ]]; then
     SESSION_X11_CLOSE_WINDOW=$SESSION_WORK_DIR/close_window
-    c++ -O1 -o "$SESSION_X11_CLOSE_WINDOW" \
+    c++ -Wall -Wextra -Wpedantic -O1 -o "$SESSION_X11_CLOSE_WINDOW" \
       "$SESSION_REPOSITORY/tools/session/close_window.cpp" -lX11 ||
       session_fail "cannot build tools/session/close_window.cpp" || return
   fi

@@ -1,8 +1,6 @@
 // Painting the picture apart and scaling it once shows the WIDTH x HEIGHT
 // picture scaled to the screen as a whole, centred between black bars.
-#include "assets.hpp"
-#include "display.hpp"
-#include "draw.hpp"
+#include "offscreen.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,38 +13,17 @@ namespace {
 
 // Paints two frames of the state on a w x h screen (white before), straight
 // into it or apart, and returns what the screen shows; the caller frees it.
-SDL_Surface* show(const GameState& state, int w, int h, bool apart)
+SDL_Surface* show(const GameState& state, int w, int h, testing::Painting painting)
 {
-    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    if (shown == nullptr) {
+    testing::Offscreen screen(w, h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR, painting);
+    if (!screen.ready()) {
+        ADD_FAILURE() << screen.error;
         return nullptr;
     }
-    // Not black, so the bars must be painted.
-    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 255, 255));
-    SDL_Renderer* screen = SDL_CreateSoftwareRenderer(shown);
-    Assets assets;
-    ScoreLines lines;
-    std::string error;
-    if (screen == nullptr || SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT) != 0 ||
-        !load_assets(screen, assets, error)) {
-        ADD_FAILURE() << error << SDL_GetError();
-    } else {
-        SDL_Texture* picture = apart ? make_offscreen_picture(screen, SDL_PIXELFORMAT_RGB888) : nullptr;
-        EXPECT_EQ(picture != nullptr, apart) << SDL_GetError();
-        for (int frame = 0; frame < 2; ++frame) {
-            draw_frame(screen, state, assets, lines);
-            present_frame(screen, picture);
-        }
-        if (picture != nullptr) {
-            SDL_DestroyTexture(picture);
-        }
+    for (int frame = 0; frame < 2; ++frame) {
+        screen.show(state);
     }
-    free_score_lines(lines);
-    free_assets(assets);
-    if (screen != nullptr) {
-        SDL_DestroyRenderer(screen);
-    }
-    return shown;
+    return SDL_DuplicateSurface(screen.picture());
 }
 
 // Compares two surfaces of one size and format, colour channels only.
@@ -74,12 +51,11 @@ SDL_Surface* show(const GameState& state, int w, int h, bool apart)
 
 TEST(PictureApart, ShowsThePictureScaledAsAWhole)
 {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     GameState state = make_start_state(9);
     state.game_over = true;  // both text lines
     state.score = 12;
     state.pipes = {{150, 80, 0, false}, {450, 200, 1, false}, {750, 300, 2, false}};
-    SDL_Surface* picture = show(state, WIDTH, HEIGHT, false);
+    SDL_Surface* picture = show(state, WIDTH, HEIGHT, testing::Painting::straight);
     ASSERT_NE(picture, nullptr);
 
     struct Case {
@@ -94,7 +70,7 @@ TEST(PictureApart, ShowsThePictureScaledAsAWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
-        SDL_Surface* shown = show(state, c.w, c.h, true);
+        SDL_Surface* shown = show(state, c.w, c.h, testing::Painting::apart);
         SDL_Surface* expected =
             SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(shown, nullptr);
@@ -107,7 +83,6 @@ TEST(PictureApart, ShowsThePictureScaledAsAWhole)
         SDL_FreeSurface(shown);
     }
     SDL_FreeSurface(picture);
-    TTF_Quit();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 # Runs a command under a private X server with openbox:
 #   under_x.sh SIZE COMMAND [ARGUMENT...]
 set -uo pipefail
-source "$(dirname "$0")/../../tools/xsession.sh"
+# shellcheck source=../../tools/session.sh
+source "$(dirname "$0")/../../tools/session.sh"
+trap session_stop EXIT
 size=$1
 shift
-start_x_server "$size" openbox || exit 1
+session_start x11+openbox "$size" || exit 1
 timeout 120 "$@"
