@@ -37,12 +37,18 @@ focus() {
 # step upward grows by two or more at once (a new game starts with one too;
 # a crash only stops the bird).
 flaps() {
+  [[ -s "$rows" ]] || { echo 0 && return; }
   awk 'NR > 1 { step = $1 - last; if (NR > 2 && step <= -4 && step <= previous - 2) n++; previous = step }
        { last = $1 } END { print n + 0 }' "$rows"
 }
 
+# Waits (10 s at most) for the flaps expected so far to be drawn, then a
+# moment more for any that should not be.
 expect_flaps() {
-  local expected=$1 what=$2 got
+  local expected=$1 what=$2 got deadline=$((SECONDS + 10))
+  while got=$(flaps) && ((got < expected && SECONDS < deadline)); do
+    sleep 0.05
+  done
   sleep 0.3
   got=$(flaps)
   echo "$what: $got flaps in all"
