@@ -25,7 +25,7 @@ _NET_WM_NAME(UTF8_STRING) = "Skimwing"'
 # Starts the game in FOLDER under SETTINGS (a line of shell) and tells how
 # it went: "runs" once its window has shown the caption and SIGTERM has
 # ended it with status 0; else "status N: ITS LAST LINE ON STDERR", or what
-# went wrong.
+# else went wrong.
 start_starved() {
   local folder=$1 settings=$2 window shown
   # shellcheck disable=SC2016 # expanded by the inner shell
@@ -34,10 +34,12 @@ start_starved() {
     shown=$(xprop -id "$window" WM_NAME _NET_WM_NAME)
     kill -TERM "$SESSION_GAME_PID"
     session_wait_exit 30
-    if [[ "$shown" != "$caption" ]]; then
+    # A game that fails after its window has opened may have stopped by
+    # itself before SIGTERM came: then its status tells.
+    if [[ $SESSION_GAME_STATUS -ne 0 ]]; then
+      echo "status $SESSION_GAME_STATUS: $(tail -n 1 "$SESSION_GAME_ERR")"
+    elif [[ "$shown" != "$caption" ]]; then
       echo "runs, with the caption $shown"
-    elif [[ $SESSION_GAME_STATUS -ne 0 ]]; then
-      echo "runs, but status $SESSION_GAME_STATUS after SIGTERM"
     else
       echo runs
     fi
@@ -87,7 +89,7 @@ if [[ $memory_bound == rlimit ]]; then
       # library, or GLib, loaded with the image libraries, aborts in its
       # constructor.
       "status 127: "* | "status 134: GLib"*"Aborting.") ;;
-      "status 1: skimwing: "*"out of memory"*) echo "ok   $kb KB of address space: $got" ;;
+      "status 1: skimwing: "*[Oo]"ut of memory"*) echo "ok   $kb KB of address space: $got" ;;
       *) miss "$kb KB of address space: $got" ;;
     esac
   done
