@@ -66,7 +66,7 @@ int main()
         fail("cannot read the display's size", SDL_GetError());
     }
     SDL_Window* window = SDL_CreateWindow("Skimwing floor", bounds.x, bounds.y, bounds.w, bounds.h,
-                                          SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                          SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         fail("cannot open the window", SDL_GetError());
     }
@@ -76,6 +76,7 @@ int main()
     if (renderer == nullptr || SDL_RenderSetLogicalSize(renderer, WIDTH, HEIGHT) != 0) {
         fail("cannot create the renderer", error.empty() ? SDL_GetError() : error.c_str());
     }
+    SDL_ShowWindow(window);
 
     Assets assets;
     if (!load_assets(renderer, assets, error)) {

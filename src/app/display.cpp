@@ -38,6 +38,11 @@ bool open_window(Display& display, std::string& error)
 {
     // Created at the display's own bounds: without a window manager SDL's
     // full-screen flag alone leaves the X window at its requested size.
+    // Hidden until the renderer is made: an OpenGL renderer (the accelerated
+    // one, or the one behind a Wayland window's framebuffer) makes SDL
+    // replace the window by one for OpenGL, and a Wayland compositor leaves
+    // that replacement tiled rather than full-screen when it was already
+    // shown.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) != 0) {
         error = std::string("cannot read the display's size: ") + SDL_GetError();
@@ -45,7 +50,7 @@ bool open_window(Display& display, std::string& error)
     }
     SDL_ClearError();
     display.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (display.window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
@@ -67,6 +72,7 @@ bool make_renderer(Display& display, std::string& error)
     if (display.renderer == nullptr) {
         return false;
     }
+    SDL_ShowWindow(display.window);
     // Every coordinate stays one of the WIDTH x HEIGHT picture, letterboxed
     // where the screen's shape differs.
     if (SDL_RenderSetLogicalSize(display.renderer, WIDTH, HEIGHT) != 0) {

@@ -10,12 +10,34 @@ namespace {
 constexpr unsigned GL_RENDERER = 0x1F01;
 using GetString = const unsigned char* (*)(unsigned);
 
+// SDL's video drivers that can show a window's pixels without any
+// accelerated renderer: X11 (shared memory, or plain requests), Windows
+// (GDI), the browser (a canvas), and the ones that show nothing. The others,
+// Wayland among them, have no window framebuffer of their own: SDL makes one
+// from a streaming texture of an accelerated renderer.
+bool has_own_framebuffer(const char* driver)
+{
+    constexpr std::array<const char*, 5> DRIVERS{"x11", "windows", "emscripten", "offscreen",
+                                                  "dummy"};
+    for (const char* own : DRIVERS) {
+        if (driver != nullptr && std::strcmp(driver, own) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SDL_Renderer* software_renderer(SDL_Window* window, std::string& error)
 {
-    // Without this, SDL backs the window's framebuffer with a texture of
-    // its accelerated renderer, which is the software-rasterised OpenGL
-    // again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Where the driver has a framebuffer of its own, the software renderer
+    // draws straight into it: without this, SDL backs the framebuffer with a
+    // texture of its accelerated renderer, which is the software-rasterised
+    // OpenGL again. Where it has none (Wayland), that texture is the only
+    // way to the screen; its renderer is the first accelerated one SDL
+    // offers, which on Mesa's llvmpipe costs less per frame than drawing the
+    // whole scene with it.
+    const bool own = has_own_framebuffer(SDL_GetCurrentVideoDriver());
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, own ? "0" : "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();

@@ -1,6 +1,6 @@
 // Choosing the renderer at start-up: the graphics processor where there is
-// one, and SDL's software renderer writing straight into the window's
-// framebuffer where there is none.
+// one, and SDL's software renderer where there is none, writing straight
+// into the window's framebuffer where the video driver has one (X11).
 //
 // Where OpenGL runs on a software rasteriser (Mesa's llvmpipe on a machine
 // without a graphics processor, or under a virtual X server), SDL's default
@@ -35,8 +35,10 @@ GraphicsVerdict ask_sdl_for_acceleration();
 
 // Waits for the probe's answer and makes the renderer for `window` that it
 // points to: the accelerated one, or the software one with SDL told to keep
-// its window framebuffer off OpenGL. Falls back to the software renderer
-// when the accelerated one cannot be made. Sets `path` to the path taken.
+// its window framebuffer off OpenGL where the video driver has a framebuffer
+// of its own (on Wayland, which has none, over SDL's texture-backed one).
+// Falls back to the software renderer when the accelerated one cannot be
+// made. Sets `path` to the path taken.
 // On failure returns nullptr with the reason.
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe& probe, RendererPath& path,
                                      std::string& error);

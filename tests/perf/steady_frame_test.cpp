@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -28,10 +29,15 @@ namespace {
 
 using skimwing::testing::allocations;
 
-void* counted(std::size_t size)
+void* counted_or_null(std::size_t size) noexcept
 {
     ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* counted(std::size_t size)
+{
+    if (void* memory = counted_or_null(size)) {
         return memory;
     }
     throw std::bad_alloc();
@@ -63,6 +69,24 @@ void operator delete[](void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
+// The nothrow forms too (GoogleTest uses them): left to the library, their
+// memory would come from another allocator than the one that frees it here.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted_or_null(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted_or_null(size);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
 
 namespace skimwing {
 namespace {
@@ -72,23 +96,53 @@ const bool sdl_counted = testing::start_counting_sdl_allocations();
 
 // The screens the frames are shown on: the picture's own size, painted
 // straight into it, and a full-HD screen with the picture painted apart
-// and scaled, as the game does there.
+// and scaled, as the game does there; and the game's own window, opened as
+// start-up opens it, on whatever window system the test is run in
+// (SKIMWING_TEST_WINDOW=1, by tests/support/in_session.sh), so that what
+// SDL does to show a frame there is counted too.
 struct Screen {
     int w;
     int h;
     bool apart;
+    bool window = false;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out)
 {
+    if (screen.window) {
+        *out << "the game's window";
+        return;
+    }
     *out << screen.w << " x " << screen.h << (screen.apart ? ", painted apart" : "");
 }
 
+// The game's display and assets as start-up makes them, from the working
+// directory as the game does.
+struct OnWindow {
+    Game game;
+    std::string error;
+
+    OnWindow()
+    {
+        if (open_display(game.display, error)) {
+            load_assets(game.display.renderer, game.assets, error);
+        }
+    }
+    ~OnWindow()
+    {
+        free_score_lines(game.lines);
+        free_assets(game.assets);
+        close_display(game.display);
+    }
+    OnWindow(const OnWindow&) = delete;
+    OnWindow& operator=(const OnWindow&) = delete;
+};
+
 class SteadyFrame : public ::testing::TestWithParam<Screen> {
   protected:
-    testing::Offscreen offscreen{
-        GetParam().w, GetParam().h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR,
-        GetParam().apart ? testing::Painting::apart : testing::Painting::straight};
+    std::optional<testing::Offscreen> offscreen;
+    std::optional<OnWindow> on_window;
+    Game* game = nullptr;
     GameState state = make_start_state(2024);
     std::mt19937 presses{5};
     int over_frames = 0;
@@ -105,13 +159,34 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
                                              : over_frames > 30 || !state.game_over;
         restarts += press && state.game_over ? 1 : 0;
         testing::space_frame(state, press);
-        offscreen.show(state);
+        if (on_window) {
+            // What the window system sent, taken as the main loop takes it;
+            // the game's input is the one above.
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
+        draw_frame(game->display.renderer, state, game->assets, game->lines);
+        present_frame(game->display.renderer, game->display.picture);
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
-        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
+        const Screen screen = GetParam();
+        if (screen.window) {
+            if (std::getenv("SKIMWING_TEST_WINDOW") == nullptr) {
+                GTEST_SKIP() << "runs in a window system of its own (tests/support/in_session.sh)";
+            }
+            on_window.emplace();
+            ASSERT_TRUE(on_window->error.empty()) << on_window->error;
+            game = &on_window->game;
+        } else {
+            offscreen.emplace(screen.w, screen.h, SDL_PIXELFORMAT_RGB888, SKIMWING_SOURCE_DIR,
+                              screen.apart ? testing::Painting::apart
+                                           : testing::Painting::straight);
+            ASSERT_TRUE(offscreen->ready()) << offscreen->error;
+            game = &offscreen->game;
+        }
     }
 };
 
@@ -156,19 +231,20 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 // The count sees what it must: a new score's text allocates.
 TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
 {
-    Game& game = offscreen.game;
-    draw_frame(game.display.renderer, state, game.assets, game.lines);
+    draw_frame(game->display.renderer, state, game->assets, game->lines);
     const long before = allocations;
     state.score = 1;
-    draw_frame(game.display.renderer, state, game.assets, game.lines);
+    draw_frame(game->display.renderer, state, game->assets, game->lines);
     EXPECT_GT(allocations, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrame,
-                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true}),
+                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true},
+                                           Screen{0, 0, false, true}),
                          [](const ::testing::TestParamInfo<Screen>& screen) {
-                             return std::to_string(screen.param.w) + "x" +
-                                    std::to_string(screen.param.h);
+                             return screen.param.window ? std::string("window")
+                                                        : std::to_string(screen.param.w) + "x" +
+                                                              std::to_string(screen.param.h);
                          });
 
 }  // namespace

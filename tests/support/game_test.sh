@@ -6,6 +6,9 @@
 #                             game's sizes and the game's own font, so the
 #                             tests do not depend on the art
 #   no_sanitizer_report       fails on a sanitizer's report in SESSION_GAME_ERR
+#   end_game_cleanly ENDING   ends the game by SIGTERM (sigterm) or the window
+#                             system's close request (close), and fails unless
+#                             it ends with status 0, having written nothing
 
 # shellcheck source=../../tools/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/session.sh"
@@ -38,4 +41,15 @@ no_sanitizer_report() {
     cat "$SESSION_GAME_ERR" >&2
     return 1
   fi
+}
+
+end_game_cleanly() {
+  case "$1" in
+    sigterm) kill -TERM "$SESSION_GAME_PID" ;;
+    close) session_close ;;
+    *) fail "unknown ending $1" ;;
+  esac
+  session_expect_exit 30 0
+  [[ ! -s "$SESSION_GAME_OUT" && ! -s "$SESSION_GAME_ERR" ]] ||
+    fail "the game wrote while it ran: $(cat "$SESSION_GAME_OUT" "$SESSION_GAME_ERR")"
 }

@@ -65,13 +65,15 @@ std::string renderer_name(SDL_Renderer* renderer)
     return SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "(unknown)";
 }
 
-// Under a virtual X server OpenGL can only be software-rasterised: the game
-// takes SDL's software renderer and never loads OpenGL itself, nor for
-// its window's framebuffer.
+// Under a virtual X server, or a compositor that draws without a graphics
+// processor, OpenGL can only be software-rasterised: the game takes SDL's
+// software renderer. On X11 it never loads OpenGL, nor for its window's
+// framebuffer; Wayland has no framebuffer but an OpenGL texture.
 TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
 {
     Opened opened;
     ASSERT_TRUE(opened.ok) << opened.error;
+    const std::string driver = SDL_GetCurrentVideoDriver();
     const RendererPath expected = std::getenv("SDL_RENDER_DRIVER") == nullptr
                                       ? RendererPath::software
                                       : RendererPath::software_fallback;
@@ -80,8 +82,10 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
 
     SDL_RenderClear(opened.display.renderer);
     SDL_RenderPresent(opened.display.renderer);
-    EXPECT_FALSE(mapped("libGL")) << "OpenGL is loaded";
-    EXPECT_FALSE(mapped("libLLVM")) << "the software rasteriser is loaded";
+    if (driver == "x11") {
+        EXPECT_FALSE(mapped("libGL")) << "OpenGL is loaded";
+        EXPECT_FALSE(mapped("libLLVM")) << "the software rasteriser is loaded";
+    }
     EXPECT_EQ(opened.display.renderer_probe.child, -1) << "the probe's child is not reaped";
 
     // Painted apart exactly when the screen is not the picture's size.

@@ -40,11 +40,4 @@ for _ in 1 2 3; do
 done
 session_game_running || fail "the game ended after Space: $(cat "$SESSION_GAME_ERR")"
 
-case "$ending" in
-  sigterm) kill -TERM "$SESSION_GAME_PID" ;;
-  close) session_close ;;
-  *) fail "unknown ending $ending" ;;
-esac
-session_expect_exit 30 0
-[[ ! -s "$SESSION_GAME_OUT" && ! -s "$SESSION_GAME_ERR" ]] ||
-  fail "the game wrote while it ran: $(cat "$SESSION_GAME_OUT" "$SESSION_GAME_ERR")"
+end_game_cleanly "$ending"
