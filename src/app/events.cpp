@@ -76,6 +76,13 @@ void open_event_gate(EventGate& gate, SDL_Window* window)
     SDL_SetEventFilter(pass_gate, &gate);
 }
 
+void check_space_still_held(EventGate& gate)
+{
+    if (gate.space_held_on_return && !space_key_down(gate.window)) {
+        gate.space_held_on_return = false;
+    }
+}
+
 bool take_quit_request(EventGate& gate)
 {
     return gate.quit_requested.exchange(false);

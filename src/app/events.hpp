@@ -27,6 +27,12 @@ struct EventGate {
 // outlive SDL's events.
 void open_event_gate(EventGate& gate, SDL_Window* window);
 
+// Called once a frame, before its events are fetched. A Space let go after
+// the focus came back, before SDL made up its key-down, sends no key-up
+// (SDL had let go of it already), so while one is held from then the
+// keyboard itself is asked.
+void check_space_still_held(EventGate& gate);
+
 // Whether a quit request passed the gate since the last call.
 bool take_quit_request(EventGate& gate);
 

@@ -45,6 +45,7 @@ bool next_pending_event(PendingEvents& pending, InputEvent& event)
 
 bool run_frame(Game& game)
 {
+    check_space_still_held(game.gate);
     SDL_PumpEvents();
     PendingEvents pending{game.gate, {}, 0, 0};
     step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });

@@ -3,7 +3,8 @@
 # delivers them: a Space held while the focus goes to another window and
 # comes back three times is one flap, however often the X server repeats
 # it; a press after the focus came back is a flap, also when Space was let
-# go while another window had the focus.
+# go while another window had the focus, and also without the X server's
+# repeats of a held key.
 #   focus_test.sh GAME BIRD_ROWS_LIBRARY
 set -euo pipefail
 game=$1 bird_rows=$2
@@ -76,6 +77,17 @@ xdotool keyup space
 focus "$window"
 xdotool key space
 expect_flaps 4 "a press after Space was let go in another window"
+
+# Without the X server's repeats SDL makes up no key-down, and the release
+# after the focus came back reaches the game as nothing at all.
+xset r off
+xdotool keydown space
+focus "$other"
+focus "$window"
+xdotool keyup space
+sleep 0.1
+xdotool key space
+expect_flaps 6 "without repeats, a press after Space held back into the window was let go"
 
 kill -TERM "$SESSION_GAME_PID"
 session_expect_exit 30 0
