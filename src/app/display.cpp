@@ -55,10 +55,17 @@ bool open_window(Display& display, std::string& error)
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+<<<<<<< HEAD
     if (!caption_shown(display.window, CAPTION)) {
         const std::string why = SDL_GetError();
         error = "cannot set the window's caption: " +
                 (why.empty() ? std::string("the window system does not show it") : why);
+=======
+    // The game takes no mouse input, so the pointer would only sit on the
+    // picture.
+    if (SDL_ShowCursor(SDL_DISABLE) < 0) {
+        error = std::string("cannot hide the mouse pointer: ") + SDL_GetError();
+>>>>>>> main
         return false;
     }
     return true;

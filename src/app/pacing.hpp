@@ -38,4 +38,16 @@ inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds now)
     return start;
 }
 
+// The frames of a system whose main loop is the game's own (Linux,
+// Windows): each frame, then a sleep until the next may start.
+inline void run_paced_frames(FrameFunction run_frame, void* game)
+{
+    FramePacer clock = start_pacer(monotonic_now());
+    bool going = true;
+    while (going) {
+        going = run_frame(game);
+        sleep_until(next_frame_start(clock, monotonic_now()));
+    }
+}
+
 }  // namespace skimwing

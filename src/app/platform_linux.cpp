@@ -314,12 +314,7 @@ void report_startup_error(const std::string& message)
 
 void run_frames(FrameFunction run_frame, void* game)
 {
-    FramePacer clock = start_pacer(monotonic_now());
-    bool going = true;
-    while (going) {
-        going = run_frame(game);
-        sleep_until(next_frame_start(clock, monotonic_now()));
-    }
+    run_paced_frames(run_frame, game);
 }
 
 }  // namespace skimwing

@@ -1,10 +1,10 @@
 #include "asset_files.hpp"
 #include "bad_files.hpp"
+#include "special_files.hpp"
 #include "test_files.hpp"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
@@ -20,6 +20,7 @@ using testing::declare_png_size;
 using testing::encode_png;
 using testing::png_of;
 using testing::TempFolder;
+using testing::utf8;
 using testing::write_file;
 
 constexpr SDL_Color HALF_RED{255, 0, 0, 128};
@@ -67,32 +68,45 @@ TEST(ReadFile, ReadsTheWholeFileAndAnEmptyOneAsNothing)
 
     Bytes bytes{1, 2, 3};
     std::string reason;
-    ASSERT_TRUE(read_file((folder.path / "full").c_str(), bytes, reason)) << reason;
+    ASSERT_TRUE(read_file(utf8(folder.path / "full").c_str(), bytes, reason)) << reason;
     EXPECT_EQ(bytes, content);
-    ASSERT_TRUE(read_file((folder.path / "empty").c_str(), bytes, reason)) << reason;
+    ASSERT_TRUE(read_file(utf8(folder.path / "empty").c_str(), bytes, reason)) << reason;
     EXPECT_TRUE(bytes.empty());
+}
+
+// A player's folder may be named in any language (C:\Users\Zoë\Spiele).
+TEST(ReadFile, ReadsAFileWhosePathIsNotAscii)
+{
+    TempFolder folder;
+    const std::filesystem::path inside = folder.path / u8"Zoë" / u8"Spiele – ĳ 游戏";
+    std::filesystem::create_directories(inside);
+    const Bytes content{'s', 'k', 'i', 'm'};
+    write_file(inside / u8"hintergrund-ä.png", content);
+
+    Bytes bytes;
+    std::string reason;
+    ASSERT_TRUE(read_file(utf8(inside / u8"hintergrund-ä.png").c_str(), bytes, reason)) << reason;
+    EXPECT_EQ(bytes, content);
+    EXPECT_FALSE(read_file(utf8(inside / u8"hintergrund-ö.png").c_str(), bytes, reason));
+    EXPECT_EQ(reason, "No such file or directory");
 }
 
 TEST(ReadFile, RefusesWhatCannotBeAFileOfTheGameWithoutHanging)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder.path / "folder");
-    ASSERT_EQ(mkfifo((folder.path / "pipe").c_str(), 0600), 0);
     // Sparse: takes no room, but claims more than any file of the game.
     write_file(folder.path / "huge", {});
     std::filesystem::resize_file(folder.path / "huge", MAX_FILE_BYTES + 1);
-    struct Case {
-        std::filesystem::path path;
-        const char* reason;
+    std::vector<testing::SpecialFile> cases{
+        {utf8(folder.path / "missing"), "No such file or directory"},
+        {utf8(folder.path / "folder"), "Is a directory"},
+        {utf8(folder.path / "huge"), "the file is larger than 64 MB"},
     };
-    const Case cases[] = {
-        {folder.path / "missing", "No such file or directory"},
-        {folder.path / "folder", "Is a directory"},
-        {folder.path / "pipe", "not a regular file"},
-        {"/dev/zero", "not a regular file"},
-        {folder.path / "huge", "the file is larger than 64 MB"},
-    };
-    for (const Case& c : cases) {
+    const testing::SpecialFiles special = testing::make_special_files(folder.path);
+    ASSERT_FALSE(special.files.empty());
+    cases.insert(cases.end(), special.files.begin(), special.files.end());
+    for (const testing::SpecialFile& c : cases) {
         SCOPED_TRACE(c.path);
         Bytes bytes;
         std::string reason;

@@ -1,4 +1,5 @@
 #include "pacing.hpp"
+#include "platform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,25 @@ TEST(Pacing, AfterAStallFramesFollowAtTheNormalIntervalWithoutABurst)
         // restarts from there: nothing is made up.
         EXPECT_EQ(gap, i == stalled ? 200 * MS : FRAME_INTERVAL);
     }
+}
+
+// The system's own wait, on the real clock: a frame may start a little
+// late, never early. Spans below, at and above a millisecond, the
+// granularity of the plainest timers, and a whole frame.
+TEST(SleepUntil, NeverWakesBeforeTheMomentAndPastMomentsDoNotWait)
+{
+    for (const Nanoseconds span : {Nanoseconds{50'000}, MS, 1'500'000 + MS, FRAME_INTERVAL}) {
+        for (int i = 0; i < 20; ++i) {
+            const Nanoseconds moment = monotonic_now() + span;
+            sleep_until(moment);
+            const Nanoseconds woke = monotonic_now();
+            ASSERT_GE(woke, moment) << "span " << span << " ns, try " << i;
+        }
+    }
+    const Nanoseconds before = monotonic_now();
+    sleep_until(before - SECOND);
+    sleep_until(before);
+    EXPECT_GE(monotonic_now(), before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace skimwing::testing {
@@ -54,15 +55,28 @@ inline void write_file(const std::filesystem::path& path, const Bytes& bytes)
                static_cast<std::streamsize>(bytes.size()));
 }
 
+// A path as the game names files: in UTF-8 on every system.
+inline std::string utf8(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {reinterpret_cast<const char*>(name.data()), name.size()};
+}
+
 // A fresh folder of its own, removed with everything in it at the end.
 struct TempFolder {
     std::filesystem::path path;
 
     TempFolder()
     {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "skimwing-test.XXXXXX").string();
-        path = mkdtemp(name.data()) != nullptr ? name : "";
+        std::random_device random;
+        for (int tries = 0; tries < 100 && path.empty(); ++tries) {
+            std::filesystem::path name = std::filesystem::temp_directory_path() /
+                                         ("skimwing-test." + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error)) {  // false when it was there
+                path = name;
+            }
+        }
     }
     ~TempFolder()
     {
