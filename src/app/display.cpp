@@ -48,24 +48,16 @@ bool open_window(Display& display, std::string& error)
         error = std::string("cannot read the display's size: ") + SDL_GetError();
         return false;
     }
-    SDL_ClearError();
     display.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (display.window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-<<<<<<< HEAD
-    if (!caption_shown(display.window, CAPTION)) {
-        const std::string why = SDL_GetError();
-        error = "cannot set the window's caption: " +
-                (why.empty() ? std::string("the window system does not show it") : why);
-=======
     // The game takes no mouse input, so the pointer would only sit on the
     // picture.
     if (SDL_ShowCursor(SDL_DISABLE) < 0) {
         error = std::string("cannot hide the mouse pointer: ") + SDL_GetError();
->>>>>>> main
         return false;
     }
     return true;
@@ -99,6 +91,17 @@ bool make_renderer(Display& display, std::string& error)
     return true;
 }
 
+// SDL sets the caption without saying whether it could, on the window the
+// renderer may have replaced; out of descriptors, say, the window has none.
+bool check_caption(const Display& display, std::string& error)
+{
+    if (!caption_shown(display.window, CAPTION)) {
+        error = "cannot set the window's caption: the window system does not show it";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool open_display(Display& display, std::string& error)
@@ -106,7 +109,7 @@ bool open_display(Display& display, std::string& error)
     // Asked first, and answered while SDL starts and the window opens.
     display.renderer_probe = start_renderer_probe();
     return start_video(display, error) && open_window(display, error) &&
-           make_renderer(display, error);
+           make_renderer(display, error) && check_caption(display, error);
 }
 
 SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format)
