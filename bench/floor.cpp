@@ -90,7 +90,8 @@ int main()
     int over_h = 0;
     SDL_QueryTexture(game_over_line, nullptr, nullptr, &over_w, &over_h);
 
-    FramePacer clock = start_pacer(monotonic_now());
+    Nanoseconds started = monotonic_now();
+    FramePacer clock = start_pacer(started);
     for (long frame = 0;; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
@@ -123,7 +124,9 @@ int main()
         SDL_RenderCopy(renderer, assets.bird, nullptr, &bird_place);
         copy(renderer, game_over_line, WIDTH / 2 - over_w / 2, HEIGHT / 2 - over_h / 2);
         copy(renderer, score_line, 10, 10);
+        sleep_until(earliest_present(clock));
         SDL_RenderPresent(renderer);
-        sleep_until(next_frame_start(clock, monotonic_now()));
+        sleep_until(next_frame_start(clock, started, monotonic_now()));
+        started = monotonic_now();
     }
 }

@@ -83,11 +83,9 @@ void draw_line(SDL_Renderer* screen, const TextLine& line, int x, int y)
 void draw_scene(SDL_Renderer* screen, const GameState& state, const Assets& assets,
                 ScoreLines& lines, bool outline_hitboxes)
 {
-    // Black first, for the bars around the picture when the screen's shape
-    // differs from it; then the picture's own white.
+    // The picture's own white, over all of it (the bars beside it are the
+    // display's: paint_bars).
     SDL_SetRenderDrawBlendMode(screen, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
-    SDL_RenderClear(screen);
     SDL_SetRenderDrawColor(screen, WHITE.r, WHITE.g, WHITE.b, 255);
     const SDL_Rect picture{0, 0, WIDTH, HEIGHT};
     SDL_RenderFillRect(screen, &picture);

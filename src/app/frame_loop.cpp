@@ -49,8 +49,9 @@ bool run_frame(Game& game)
     SDL_PumpEvents();
     PendingEvents pending{game.gate, {}, 0, 0};
     step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });
+    begin_frame(game.display);
     draw_frame(game.display.renderer, game.state, game.assets, game.lines);
-    present_frame(game.display.renderer, game.display.picture);
+    show_frame(game.display);
     return game.state.running;
 }
 

@@ -6,6 +6,8 @@
 // platform_linux.cpp, platform_windows.cpp, platform_web.cpp.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,18 +54,32 @@ enum class GraphicsVerdict : char {
 struct RendererProbe {
     int child = -1;
     int answer = -1;
+    // No device here could run the accelerated renderer on a graphics
+    // processor, so nothing was asked: it would be a software rasteriser.
+    bool nothing_to_ask = false;
 };
 
 // Starts asking whether the accelerated renderer would run on a graphics
-// processor. Called by start-up before SDL_Init, so that the question can
-// be answered while SDL starts and the window opens.
+// processor, where the machine has a device that could. Called by start-up
+// before SDL_Init, so that the question can be answered while SDL starts
+// and the window opens.
 RendererProbe start_renderer_probe();
 
-// The answer, waited for a bounded time; the probe has ended afterwards.
+// The answer, waited for a bounded time. The probe asks nothing more
+// afterwards; what is left of it goes with reap_renderer_probe.
 GraphicsVerdict await_renderer_probe(RendererProbe& probe);
 
-// Ends a probe that still runs; safe to call twice.
+// Tidies up after a probe that has ended, without waiting: called once a
+// frame while the game runs. True once nothing is left of it.
+bool reap_renderer_probe(RendererProbe& probe);
+
+// Ends a probe that still runs, without waiting; safe to call twice.
 void stop_renderer_probe(RendererProbe& probe);
+
+// The SDL window flags of the game's one window, which covers the screen:
+// full-screen on a desktop; in a page, a canvas that follows the size of the
+// browser's window.
+std::uint32_t game_window_flags();
 
 // Tells the player why the game could not start: "skimwing: MESSAGE" on
 // the standard error, and wherever else a player of this system looks.
@@ -86,6 +102,18 @@ bool caption_shown(SDL_Window* window, const char* caption);
 // went away, so a key held all along comes back to it as a fresh press.
 bool space_key_down(SDL_Window* window);
 
+// The screen's place and size as the window system has them now (which
+// SDL may not have noticed), for the screen `window` is on. False when they
+// cannot be read, or where the window system itself keeps a full-screen
+// window covering the screen.
+bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds);
+
+// From here until end_crash_guard, a crash inside a library (SDL's start-up
+// on a window system it cannot handle, say) ends the game with
+// "skimwing: MESSAGE" and a failure status, not with a signal and no word.
+void begin_crash_guard(const std::string& message);
+void end_crash_guard();
+
 // One frame of the game: events, rules, drawing, presenting. Returns false
 // once the game should end.
 using FrameFunction = bool (*)(void* game);
@@ -93,5 +121,10 @@ using FrameFunction = bool (*)(void* game);
 // Runs `run_frame` once per frame until it returns false, no more than FPS
 // frames a second, waiting between them as this system waits.
 void run_frames(FrameFunction run_frame, void* game);
+
+// Waits, if need be, until the frame now running may present without a
+// second holding more than FPS presents. Called just before the present;
+// returns at once where the system paces the presents itself.
+void wait_to_present();
 
 }  // namespace skimwing

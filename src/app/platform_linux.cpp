@@ -1,6 +1,7 @@
-// The platform on Linux: absolute deadlines on CLOCK_MONOTONIC, files
-// opened without blocking, and the renderer question asked by a child
-// process, so the game never loads a software rasteriser it will not use.
+// The platform on Linux: absolute deadlines on CLOCK_MONOTONIC, a
+// full-screen window, and the renderer question asked by a child process,
+// so the game never loads a software rasteriser it will not use. Files are
+// read as on every POSIX system (read_file_posix.cpp).
 #include "platform.hpp"
 
 #include "pacing.hpp"
@@ -9,8 +10,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -18,10 +21,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +36,8 @@ namespace {
 // Long enough for a graphics driver's first start (shader caches and all),
 // short enough that a hung driver does not stop the game from starting.
 constexpr int PROBE_TIMEOUT_MS = 5000;
+// The probe's child ends itself after this, whatever its driver is doing.
+constexpr unsigned PROBE_LIFE_S = 10;
 
 // Fewer free descriptors than this after a failed step means they ran out:
 // a library opens a few at a time (a socket, a locale file, a driver).
@@ -40,46 +46,52 @@ constexpr int DESCRIPTOR_HEADROOM = 8;
 // A failed step left less memory than this: it is what ran out.
 constexpr std::size_t MEMORY_HEADROOM = 32U << 20;
 
-// Why an opened file cannot be one of the game's files; empty when it can.
-std::string refusal(const struct stat& status)
+// Where the device nodes are; the tests point it at a folder of their own.
+const char* device_folder()
 {
-    if (S_ISDIR(status.st_mode)) {
-        return std::strerror(EISDIR);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return "not a regular file";
-    }
-    if (status.st_size > MAX_FILE_BYTES) {
-        return "the file is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB";
-    }
-    return {};
+    const char* folder = std::getenv("SKIMWING_DEVICE_FOLDER");
+    return folder != nullptr && *folder != '\0' ? folder : "/dev";
 }
 
-bool read_all(int file, std::size_t size, Bytes& bytes, std::string& reason)
+bool has_entry_starting(const std::string& folder, const char* start)
 {
-    bytes.resize(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = read(file, bytes.data() + got, size - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (n == 0) {
-            break;  // shrank since fstat: keep what is there
-        }
-        got += static_cast<std::size_t>(n);
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) {
+        return false;
     }
-    bytes.resize(got);
-    return true;
+    bool found = false;
+    const std::size_t length = std::strlen(start);
+    while (const dirent* entry = readdir(entries)) {
+        if (std::strncmp(entry->d_name, start, length) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(entries);
+    return found;
+}
+
+// Whether anything here could run OpenGL on a graphics processor: a DRM
+// device (Mesa's drivers, and NVIDIA's newer ones) or NVIDIA's own node.
+// Without one, OpenGL could only be a software rasteriser, and there is
+// nothing to ask.
+bool has_graphics_device()
+{
+    const std::string folder = device_folder();
+    return has_entry_starting(folder + "/dri", "renderD") ||
+           has_entry_starting(folder + "/dri", "card") || access((folder + "/nvidia0").c_str(), F_OK) == 0;
 }
 
 // Runs in the probe's child.
-[[noreturn]] void run_probe(int answer)
+[[noreturn]] void run_probe(int answer, pid_t game)
 {
+    // Gone with the game however it ends, and after a while in any case:
+    // a hung driver must not leave it behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != game) {
+        _exit(0);  // the game ended before the line above
+    }
+    alarm(PROBE_LIFE_S);
     // The game prints nothing while it runs; neither do the drivers it tries.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) {
@@ -91,6 +103,42 @@ bool read_all(int file, std::size_t size, Bytes& bytes, std::string& reason)
     // Straight out: no exit handlers, no driver teardown, nothing flushed
     // twice that the parent had buffered before the fork.
     _exit(0);
+}
+
+// What the crash guard says, made before any crash: a handler may only write.
+std::array<char, 512> crash_message{};
+std::size_t crash_message_length = 0;
+constexpr std::array<int, 5> CRASH_SIGNALS{SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+extern "C" void report_crash(int signal_number)
+{
+    // The signal's number by hand: nothing here may allocate or lock.
+    std::array<char, 16> digits{};
+    std::size_t at = digits.size();
+    for (unsigned n = static_cast<unsigned>(signal_number); at > 0; n /= 10) {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        if (n < 10) {
+            break;
+        }
+    }
+    constexpr char SIGNAL[] = " (signal ";
+    constexpr char END[] = ")\n";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, crash_message.data(), crash_message_length);
+    written = write(STDERR_FILENO, SIGNAL, sizeof SIGNAL - 1);
+    written = write(STDERR_FILENO, digits.data() + at, digits.size() - at);
+    written = write(STDERR_FILENO, END, sizeof END - 1);
+    _exit(1);
+}
+
+void set_crash_handler(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = handler == SIG_DFL ? 0 : SA_RESETHAND;
+    for (const int signal_number : CRASH_SIGNALS) {
+        sigaction(signal_number, &action, nullptr);
+    }
 }
 
 // The X11 connection SDL has for the window, or nullptr on another window
@@ -225,28 +273,6 @@ void sleep_until(Nanoseconds moment)
     }
 }
 
-bool read_file(const char* path, Bytes& bytes, std::string& reason)
-{
-    // Non-blocking, so that a pipe of that name cannot stall the start-up;
-    // for a regular file the flag changes nothing.
-    const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    struct stat status {};
-    bool ok = false;
-    if (fstat(file, &status) != 0) {
-        reason = std::strerror(errno);
-    } else {
-        reason = refusal(status);
-        ok = reason.empty() &&
-             read_all(file, static_cast<std::size_t>(status.st_size), bytes, reason);
-    }
-    close(file);
-    return ok;
-}
-
 RendererProbe start_renderer_probe()
 {
     // A child of a process already connected to the window system would
@@ -254,14 +280,20 @@ RendererProbe start_renderer_probe()
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return {};
     }
+    if (!has_graphics_device()) {
+        RendererProbe nothing;
+        nothing.nothing_to_ask = true;
+        return nothing;
+    }
     std::array<int, 2> pipe_ends{};
     if (pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
         return {};
     }
+    const pid_t game = getpid();
     const pid_t child = fork();
     if (child == 0) {
         close(pipe_ends[0]);
-        run_probe(pipe_ends[1]);
+        run_probe(pipe_ends[1], game);
     }
     close(pipe_ends[1]);
     if (child < 0) {
@@ -273,6 +305,12 @@ RendererProbe start_renderer_probe()
 
 GraphicsVerdict await_renderer_probe(RendererProbe& probe)
 {
+    if (probe.child < 0) {
+        // Nothing was asked: either no device could run OpenGL on a graphics
+        // processor, so OpenGL would be software, or a probe could not start.
+        return probe.nothing_to_ask ? GraphicsVerdict::software_gl
+                                    : GraphicsVerdict::no_acceleration;
+    }
     char verdict = static_cast<char>(GraphicsVerdict::no_acceleration);
     if (probe.answer >= 0) {
         pollfd ready{probe.answer, POLLIN, 0};
@@ -280,8 +318,10 @@ GraphicsVerdict await_renderer_probe(RendererProbe& probe)
         do {
             polled = poll(&ready, 1, PROBE_TIMEOUT_MS);
         } while (polled < 0 && errno == EINTR);
+        // No byte: the child died first, of a signal perhaps; then no
+        // accelerated renderer is to be had here.
         if (polled > 0 && read(probe.answer, &verdict, 1) != 1) {
-            verdict = static_cast<char>(GraphicsVerdict::no_acceleration);  // died first
+            verdict = static_cast<char>(GraphicsVerdict::no_acceleration);
         }
     }
     stop_renderer_probe(probe);
@@ -294,17 +334,31 @@ GraphicsVerdict await_renderer_probe(RendererProbe& probe)
     }
 }
 
+bool reap_renderer_probe(RendererProbe& probe)
+{
+    if (probe.child > 0 && waitpid(probe.child, nullptr, WNOHANG) != 0) {
+        probe.child = -1;  // reaped, or not ours to reap any more
+    }
+    return probe.child < 0;
+}
+
 void stop_renderer_probe(RendererProbe& probe)
 {
     if (probe.answer >= 0) {
         close(probe.answer);
     }
+    probe.answer = -1;
     if (probe.child > 0) {
-        kill(probe.child, SIGKILL);  // harmless when it has already exited
-        while (waitpid(probe.child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        // Harmless when it has already exited. It takes a moment to go:
+        // reaped now if it is gone, else by a later frame, never waited for.
+        kill(probe.child, SIGKILL);
+        reap_renderer_probe(probe);
     }
-    probe = RendererProbe{};
+}
+
+std::uint32_t game_window_flags()
+{
+    return SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void report_startup_error(const std::string& message)
@@ -312,8 +366,61 @@ void report_startup_error(const std::string& message)
     std::fprintf(stderr, "skimwing: %s\n", message.c_str());
 }
 
+bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
+{
+    // On X11 SDL keeps the screen's size from its start (a change by
+    // xrandr without a window manager goes unnoticed): ask the X server.
+    // A Wayland compositor keeps a full-screen window on its output itself.
+    ::Window xwindow = 0;
+    ::Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return false;
+    }
+    // With several monitors the root window spans them all, and the
+    // window covers only its own: there SDL's bounds of that monitor.
+    if (SDL_GetNumVideoDisplays() != 1) {
+        const int index = SDL_GetWindowDisplayIndex(window);
+        return index >= 0 && SDL_GetDisplayBounds(index, &bounds) == 0;
+    }
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned w = 0;
+    unsigned h = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &w, &h, &border,
+                     &depth) == 0) {
+        return false;
+    }
+    bounds = {x, y, static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
+void begin_crash_guard(const std::string& message)
+{
+    const int length = std::snprintf(crash_message.data(), crash_message.size(), "skimwing: %s",
+                                     message.c_str());
+    crash_message_length =
+        std::min(static_cast<std::size_t>(std::max(length, 0)), crash_message.size() - 1);
+    set_crash_handler(report_crash);
+}
+
+void end_crash_guard()
+{
+    set_crash_handler(SIG_DFL);
+}
+
+void wait_to_present()
+{
+    wait_for_earliest_present();
+}
+
 void run_frames(FrameFunction run_frame, void* game)
 {
+    // Wake on the moment, not up to the kernel's usual 50 us later: lateness
+    // of every sleep would otherwise show in the one-second windows.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     run_paced_frames(run_frame, game);
 }
 

@@ -412,6 +412,30 @@ void stop_renderer_probe(RendererProbe& probe)
     probe = RendererProbe{};
 }
 
+bool reap_renderer_probe(RendererProbe& probe)
+{
+    return probe.child == -1;  // stop_renderer_probe has closed it already
+}
+
+bool read_screen_bounds(SDL_Window*, SDL_Rect&)
+{
+    return false;  // Windows keeps a full-screen window on its monitor itself
+}
+
+// A crash inside SDL's start-up ends the game with Windows' own report here.
+void begin_crash_guard(const std::string&) {}
+void end_crash_guard() {}
+
+void wait_to_present()
+{
+    wait_for_earliest_present();
+}
+
+std::uint32_t game_window_flags()
+{
+    return SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void report_startup_error(const std::string& message)
 {
     std::fprintf(stderr, "skimwing: %s\n", message.c_str());

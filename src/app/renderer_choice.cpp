@@ -77,8 +77,9 @@ bool names_software_rasteriser(const char* gl_renderer)
     if (gl_renderer == nullptr || *gl_renderer == '\0') {
         return true;
     }
-    constexpr std::array<const char*, 5> SOFTWARE_NAMES{
-        "llvmpipe", "softpipe", "swrast", "software rasterizer", "basic render driver"};
+    constexpr std::array<const char*, 6> SOFTWARE_NAMES{
+        "llvmpipe",         "softpipe",           "swrast", "software rasterizer",
+        "basic render driver", "swiftshader"};
     for (const char* software : SOFTWARE_NAMES) {
         const std::size_t length = std::strlen(software);
         for (const char* at = gl_renderer; *at != '\0'; ++at) {

@@ -71,17 +71,19 @@ TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
     FramePacer clock = start_pacer(start);
     // One pass of the loop, as run_frames makes it: the frame, then the wait.
     run_frame(game);
-    sleep_until(next_frame_start(clock, monotonic_now()));
-    const Nanoseconds took = monotonic_now() - start;
+    const Nanoseconds ended = monotonic_now();
+    const Nanoseconds next = next_frame_start(clock, start, ended);
+    sleep_until(next);
+    const Nanoseconds took = ended - start;
 
     EXPECT_EQ(pending_events(), 0);
     EXPECT_TRUE(state.game_active);
     EXPECT_FALSE(state.running);
     EXPECT_DOUBLE_EQ(state.bird_velocity, -JUMP_HEIGHT + GRAVITY);
     // However long the flood took to handle, the next frame is due one
-    // interval after this one's end: no burst to catch up, no longer wait.
-    EXPECT_GE(clock.frame_deadline, start + 2 * FRAME_INTERVAL);
-    EXPECT_LE(clock.frame_deadline, start + took + FRAME_INTERVAL);
+    // interval after this one's present (its end), or on the schedule if it
+    // was quick: no burst to catch up, no longer wait.
+    EXPECT_EQ(next, (took > LATE_PRESENT ? ended : start) + FRAME_INTERVAL);
     RecordProperty("frame_us", std::to_string(took / 1000));
 }
 

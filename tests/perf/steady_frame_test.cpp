@@ -165,8 +165,9 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
+        paint_stale_bars(game->display);
         draw_frame(game->display.renderer, state, game->assets, game->lines);
-        present_frame(game->display.renderer, game->display.picture);
+        show_frame(game->display);
     }
 
     void SetUp() override

@@ -95,11 +95,13 @@ struct Offscreen {
     SDL_Renderer* renderer() const { return game.display.renderer; }
     Assets& assets() { return game.assets; }
 
-    // Paints the state and shows it, as a frame of the main loop does.
+    // Paints the state and shows it, as a frame of the main loop does: the
+    // bars beside the picture only in the first frame.
     void show(const GameState& state)
     {
+        paint_stale_bars(game.display);
         draw_frame(renderer(), state, game.assets, game.lines);
-        present_frame(renderer(), game.display.picture);
+        show_frame(game.display);
     }
 
     // The surface once the renderer has finished painting into it.

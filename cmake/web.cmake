@@ -1,0 +1,51 @@
+# The browser build, with Emscripten (tools/web/build drives it): the game
+# as the script of one page, and the tests that run under node.
+
+set(SKIMWING_WEB_PAGE_DIR "${PROJECT_BINARY_DIR}/page" CACHE PATH
+    "Where the page goes: index.html, skimwing.js, skimwing.wasm, skimwing.data")
+# Debian's emscripten optimises its output with node scripts that need
+# acorn, which Debian's node finds only in Debian's own module folder:
+# every link runs with it, whatever the environment of the build.
+set(SKIMWING_NODE_PATH /usr/share/nodejs CACHE PATH "Where node finds acorn for emscripten")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${SKIMWING_NODE_PATH}")
+
+option(SKIMWING_WEB_TEST_HOOKS "Let the browser test read the game's frame count and state" OFF)
+
+# The five images and the font, at the paths the game opens, in the
+# page's file system (skimwing.data, fetched by skimwing.js at start).
+set(SKIMWING_WEB_ASSETS background.png bird.png beerstack1-w100.png beerstack2-w100.png
+                        beerstack3-w100.png freesansbold.ttf)
+
+# Links TARGET as the page's script: TARGET.js, TARGET.wasm, TARGET.data,
+# into OUTPUT_DIRECTORY, beside the game's own index.html.
+function(skimwing_web_page target output_directory)
+  set(preloads)
+  foreach(asset IN LISTS SKIMWING_WEB_ASSETS)
+    list(APPEND preloads "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/${asset}@/assets/${asset}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    # The page shows the game's own start-up message; no stdin prompt.
+    -sEXIT_RUNTIME=0
+    ${preloads})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${output_directory}")
+  foreach(asset IN LISTS SKIMWING_WEB_ASSETS)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/assets/${asset}")
+  endforeach()
+  configure_file("${PROJECT_SOURCE_DIR}/src/app/web/index.html" "${output_directory}/index.html" COPYONLY)
+endfunction()
+
+# Links a test program to run under node, on the same in-memory file system
+# the page has. FILES are embedded at their own absolute paths.
+function(skimwing_web_node_test target)
+  set(embeds)
+  foreach(file IN LISTS ARGN)
+    list(APPEND embeds "SHELL:--embed-file ${file}@${file}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=node
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXIT_RUNTIME=1
+    ${embeds})
+endfunction()

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The renderer probe's child never outlives the game: killed during
+# start-up, by SIGKILL (no chance to tidy up) or SIGHUP, the game takes the
+# child with it even when the child itself is stuck (here: stopped).
+#   probe_child_ends.sh GAME SOURCE_DIR
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
+game=$1
+source=$2
+failed=0
+
+session_start x11 1000x550 || exit 1
+# A pretend graphics device, so that the probe is asked on this machine too.
+devices=$SESSION_WORK_DIR/dev
+mkdir -p "$devices/dri"
+touch "$devices/dri/renderD128"
+
+for signal in KILL HUP; do
+  echo "--- the game gets SIG$signal while its probe runs"
+  session_start_game "$source" env "SKIMWING_DEVICE_FOLDER=$devices" "$game"
+  game_pid=$SESSION_GAME_PID
+  child=
+  deadline=$(($(session_now_us) + 10000000))
+  while [[ -z "$child" ]] && (($(session_now_us) < deadline)); do
+    child=$(pgrep -P "$game_pid" | head -n 1) || true
+  done
+  [[ -n "$child" ]] || fail "no probe child of the game appeared"
+  kill -STOP "$child"
+  kill -"$signal" "$game_pid"
+  session_wait_exit 10
+  deadline=$(($(session_now_us) + 10000000))
+  while session_alive "$child" && (($(session_now_us) < deadline)); do
+    sleep 0.05
+  done
+  if session_alive "$child"; then
+    echo "FAIL: the probe child $child outlived the game by 10 s" >&2
+    kill -KILL "$child" 2>/dev/null
+    failed=1
+  else
+    echo "the probe child ended with the game"
+  fi
+done
+exit $failed
