@@ -41,7 +41,7 @@ int main(int, char**)
 {
     // Before anything opens a file: see open_standard_streams.
     if (!open_standard_streams()) {
-        report_startup_error("cannot open /dev/null for the closed standard streams");
+        report_startup_error("cannot open the closed standard streams on the empty device");
         return 1;
     }
     static Game game;  // lives as long as the frames do, also where the browser drives them
