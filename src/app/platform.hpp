@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ void report_startup_error(const std::string& message);
 // nothing ran short. Libraries tend to blame something else (a missing
 // display, a missing file) for the descriptor or the memory they were denied.
 std::string exhausted_resource();
+
+// The part of exhausted_resource that is the same everywhere: "out of
+// memory" when a failed step left less than a start-up's worth of memory
+// free, empty otherwise.
+inline std::string memory_shortage()
+{
+    constexpr std::size_t MEMORY_HEADROOM = 32U << 20;
+    void* room = std::malloc(MEMORY_HEADROOM);
+    if (room == nullptr) {
+        return "out of memory";
+    }
+    std::free(room);
+    return {};
+}
 
 // Whether the window system shows `caption` as the window's title. SDL sets
 // the title without saying whether it could; true where the system cannot

@@ -43,9 +43,6 @@ constexpr unsigned PROBE_LIFE_S = 10;
 // a library opens a few at a time (a socket, a locale file, a driver).
 constexpr int DESCRIPTOR_HEADROOM = 8;
 
-// A failed step left less memory than this: it is what ran out.
-constexpr std::size_t MEMORY_HEADROOM = 32U << 20;
-
 // Where the device nodes are; the tests point it at a folder of their own.
 const char* device_folder()
 {
@@ -79,7 +76,8 @@ bool has_graphics_device()
 {
     const std::string folder = device_folder();
     return has_entry_starting(folder + "/dri", "renderD") ||
-           has_entry_starting(folder + "/dri", "card") || access((folder + "/nvidia0").c_str(), F_OK) == 0;
+           has_entry_starting(folder + "/dri", "card") ||
+           access((folder + "/nvidia0").c_str(), F_OK) == 0;
 }
 
 // Runs in the probe's child.
@@ -123,7 +121,8 @@ extern "C" void report_crash(int signal_number)
     }
     constexpr char SIGNAL[] = " (signal ";
     constexpr char END[] = ")\n";
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, crash_message.data(), crash_message_length);
+    [[maybe_unused]] ssize_t written =
+        write(STDERR_FILENO, crash_message.data(), crash_message_length);
     written = write(STDERR_FILENO, SIGNAL, sizeof SIGNAL - 1);
     written = write(STDERR_FILENO, digits.data() + at, digits.size() - at);
     written = write(STDERR_FILENO, END, sizeof END - 1);
@@ -155,8 +154,7 @@ void set_crash_handler(void (*handler)(int))
     return info.info.x11.display;
 }
 
-bool property_is(::Display* display, ::Window xwindow, Atom property, Atom type,
-                 const char* text)
+bool property_is(::Display* display, ::Window xwindow, Atom property, Atom type, const char* text)
 {
     Atom got_type = None;
     int format = 0;
@@ -220,12 +218,7 @@ std::string exhausted_resource()
     if (denied == ENFILE) {
         return "the system is out of file descriptors";
     }
-    void* room = std::malloc(MEMORY_HEADROOM);
-    if (room == nullptr) {
-        return "out of memory";
-    }
-    std::free(room);
-    return {};
+    return memory_shortage();
 }
 
 bool caption_shown(SDL_Window* window, const char* caption)
@@ -389,8 +382,8 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
     unsigned h = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &w, &h, &border,
-                     &depth) == 0) {
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &w, &h, &border, &depth) ==
+        0) {
         return false;
     }
     bounds = {x, y, static_cast<int>(w), static_cast<int>(h)};
@@ -399,8 +392,8 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
 
 void begin_crash_guard(const std::string& message)
 {
-    const int length = std::snprintf(crash_message.data(), crash_message.size(), "skimwing: %s",
-                                     message.c_str());
+    const int length =
+        std::snprintf(crash_message.data(), crash_message.size(), "skimwing: %s", message.c_str());
     crash_message_length =
         std::min(static_cast<std::size_t>(std::max(length, 0)), crash_message.size() - 1);
     set_crash_handler(report_crash);

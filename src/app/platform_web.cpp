@@ -36,6 +36,9 @@ namespace skimwing {
 
 namespace {
 
+// The JavaScript below is not C++: the formatter would break it.
+// clang-format off
+
 // Whether the browser can make a WebGL context, on a canvas of its own so
 // the game's canvas is left for SDL; if so, writes what the context says it
 // runs on into `name`.
@@ -63,6 +66,8 @@ EM_JS(void, wait_if_allowed, (double milliseconds), {
     } catch (e) {
     }
 });
+
+// clang-format on
 
 Nanoseconds from_milliseconds(double milliseconds)
 {
@@ -178,6 +183,30 @@ void report_startup_error(const std::string& message)
     const std::string line = "skimwing: " + message;
     std::fprintf(stderr, "%s\n", line.c_str());
     show_on_page(line.c_str());
+}
+
+// A page has no standard streams to be closed; emscripten's stand-ins for
+// them are always there.
+bool open_standard_streams()
+{
+    return true;
+}
+
+std::string exhausted_resource()
+{
+    return memory_shortage();
+}
+
+// SDL puts the caption in the page's title, which cannot refuse it.
+bool caption_shown(SDL_Window*, const char*)
+{
+    return true;
+}
+
+// A browser tells a page about keys only through their events.
+bool space_key_down(SDL_Window*)
+{
+    return false;
 }
 
 void run_frames(FrameFunction run_frame, void* game)
