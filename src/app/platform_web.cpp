@@ -28,9 +28,7 @@
 #include <cmath>
 #include <cstdio>
 
-#ifdef SKIMWING_WEB_TEST_HOOKS
 #include "web_test_hooks.hpp"
-#endif
 
 namespace skimwing {
 
@@ -92,16 +90,12 @@ EM_BOOL on_animation_frame(double timestamp, void*)
         loop.gate = open_gate(now);
         loop.opened = true;
     }
-#ifdef SKIMWING_WEB_TEST_HOOKS
     note_animation_frame();
-#endif
     if (!frame_due(loop.gate, now)) {
         return EM_TRUE;
     }
     const bool go_on = loop.run_frame(loop.game);
-#ifdef SKIMWING_WEB_TEST_HOOKS
     note_game_frame(loop.game, timestamp);
-#endif
     return go_on ? EM_TRUE : EM_FALSE;
 }
 
@@ -130,12 +124,10 @@ RendererProbe start_renderer_probe()
 
 GraphicsVerdict await_renderer_probe(RendererProbe&)
 {
-#ifdef SKIMWING_WEB_TEST_HOOKS
     GraphicsVerdict asked = GraphicsVerdict::no_acceleration;
     if (test_asks_for_renderer(asked)) {
         return asked;
     }
-#endif
     // As on the desktop: WebGL on a software rasteriser (SwiftShader, where
     // the browser has no graphics processor to use) costs far more than
     // SDL's software renderer for the same picture.
