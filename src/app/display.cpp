@@ -204,6 +204,17 @@ void keep_covering_screen(Display& display)
     }
 }
 
+// SDL sets the caption without saying whether it could, on the window the
+// renderer may have replaced; out of descriptors, say, the window has none.
+bool check_caption(const Display& display, std::string& error)
+{
+    if (!caption_shown(display.window, CAPTION)) {
+        error = "cannot set the window's caption: the window system does not show it";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool open_display(Display& display, std::string& error)
@@ -211,7 +222,8 @@ bool open_display(Display& display, std::string& error)
     // Asked first, and answered while SDL starts and the window opens.
     display.renderer_probe = start_renderer_probe();
     const bool opened =
-        start_video(display, error) && open_window(display, error) && make_renderer(display, error);
+        start_video(display, error) && open_window(display, error) &&
+        make_renderer(display, error) && check_caption(display, error);
     end_crash_guard();
     if (opened) {
         SDL_Rect bounds{};

@@ -14,6 +14,7 @@ constexpr int EVENT_BATCH = 64;
 // more before every single event, a system call each, which makes a flood
 // of pending keys cost a frame or more.
 struct PendingEvents {
+    EventGate& gate;
     SDL_Event batch[EVENT_BATCH];
     int taken = 0;
     int next = 0;
@@ -27,6 +28,12 @@ bool next_pending_event(PendingEvents& pending, InputEvent& event)
         pending.next = 0;
         if (pending.taken <= 0) {
             pending.taken = 0;
+            // A quit request never waits in the queue: it comes after
+            // whatever else this frame has.
+            if (take_quit_request(pending.gate)) {
+                event = QUIT_REQUEST;
+                return true;
+            }
             return false;
         }
     }
@@ -38,8 +45,9 @@ bool next_pending_event(PendingEvents& pending, InputEvent& event)
 
 bool run_frame(Game& game)
 {
+    check_space_still_held(game.gate);
     SDL_PumpEvents();
-    PendingEvents pending;
+    PendingEvents pending{game.gate, {}, 0, 0};
     step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });
     begin_frame(game.display);
     draw_frame(game.display.renderer, game.state, game.assets, game.lines);

@@ -5,6 +5,7 @@
 #include "assets.hpp"
 #include "display.hpp"
 #include "draw.hpp"
+#include "events.hpp"
 #include "game/world.hpp"
 
 namespace skimwing {
@@ -15,6 +16,7 @@ struct Game {
     Assets assets;
     GameState state;
     ScoreLines lines;
+    EventGate gate;
 };
 
 // Runs one frame, in this order: every pending event goes to the rules in

@@ -17,6 +17,17 @@ using namespace skimwing;
 
 namespace {
 
+// A failure's message, "FACILITY: DETAIL", with the detail replaced by what
+// the system ran out of when that is why it failed.
+std::string naming_any_shortage(const std::string& error)
+{
+    const std::string shortage = exhausted_resource();
+    if (shortage.empty()) {
+        return error;
+    }
+    return error.substr(0, error.find(": ")) + ": " + shortage;
+}
+
 void shut_down(Game& game)
 {
     free_score_lines(game.lines);
@@ -28,14 +39,20 @@ void shut_down(Game& game)
 
 int main(int, char**)
 {
+    // Before anything opens a file: see open_standard_streams.
+    if (!open_standard_streams()) {
+        report_startup_error("cannot open the closed standard streams on the empty device");
+        return 1;
+    }
     static Game game;  // lives as long as the frames do, also where the browser drives them
     std::string error;
     if (!open_display(game.display, error) ||
         !load_assets(game.display.renderer, game.assets, error)) {
-        report_startup_error(error);
+        report_startup_error(naming_any_shortage(error));
         shut_down(game);
         return 1;
     }
+    open_event_gate(game.gate, game.display.window);
     preload_key_text_converter();
     game.state = make_start_state(unpredictable_seed());
 

@@ -9,10 +9,21 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
 namespace skimwing {
+
+// Called first thing in main, before any library opens anything: any of
+// the standard input, output and error that is closed is opened on the
+// system's empty device, so that no file the game or a library opens later
+// (the window system's connection above all) takes its number and receives
+// what is written to the standard error. False when that cannot be done;
+// the game then cannot start.
+bool open_standard_streams();
 
 using Nanoseconds = std::int64_t;
 using Bytes = std::vector<unsigned char>;
@@ -74,6 +85,37 @@ std::uint32_t game_window_flags();
 // Tells the player why the game could not start: "skimwing: MESSAGE" on
 // the standard error, and wherever else a player of this system looks.
 void report_startup_error(const std::string& message);
+
+// After a start-up step failed: what the system ran out of, such as "out of
+// file descriptors (at most 6 may be open)", when that is why; empty when
+// nothing ran short. Libraries tend to blame something else (a missing
+// display, a missing file) for the descriptor or the memory they were denied.
+std::string exhausted_resource();
+
+// The part of exhausted_resource that is the same everywhere: "out of
+// memory" when a failed step left less than a start-up's worth of memory
+// free, empty otherwise.
+inline std::string memory_shortage()
+{
+    constexpr std::size_t MEMORY_HEADROOM = 32U << 20;
+    void* room = std::malloc(MEMORY_HEADROOM);
+    if (room == nullptr) {
+        return "out of memory";
+    }
+    std::free(room);
+    return {};
+}
+
+// Whether the window system shows `caption` as the window's title. SDL sets
+// the title without saying whether it could; true where the system cannot
+// be asked.
+bool caption_shown(SDL_Window* window, const char* caption);
+
+// Whether the Space key is down on the keyboard right now, as the window
+// system sees it; false when it cannot be asked. Asked when the game's
+// window gets the focus back: SDL has let go of every key when the focus
+// went away, so a key held all along comes back to it as a fresh press.
+bool space_key_down(SDL_Window* window);
 
 // The screen's place and size as the window system has them now (which
 // SDL may not have noticed), for the screen `window` is on. False when they

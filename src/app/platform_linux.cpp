@@ -9,7 +9,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +25,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +38,10 @@ namespace {
 constexpr int PROBE_TIMEOUT_MS = 5000;
 // The probe's child ends itself after this, whatever its driver is doing.
 constexpr unsigned PROBE_LIFE_S = 10;
+
+// Fewer free descriptors than this after a failed step means they ran out:
+// a library opens a few at a time (a socket, a locale file, a driver).
+constexpr int DESCRIPTOR_HEADROOM = 8;
 
 // Where the device nodes are; the tests point it at a folder of their own.
 const char* device_folder()
@@ -69,7 +76,8 @@ bool has_graphics_device()
 {
     const std::string folder = device_folder();
     return has_entry_starting(folder + "/dri", "renderD") ||
-           has_entry_starting(folder + "/dri", "card") || access((folder + "/nvidia0").c_str(), F_OK) == 0;
+           has_entry_starting(folder + "/dri", "card") ||
+           access((folder + "/nvidia0").c_str(), F_OK) == 0;
 }
 
 // Runs in the probe's child.
@@ -113,7 +121,8 @@ extern "C" void report_crash(int signal_number)
     }
     constexpr char SIGNAL[] = " (signal ";
     constexpr char END[] = ")\n";
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, crash_message.data(), crash_message_length);
+    [[maybe_unused]] ssize_t written =
+        write(STDERR_FILENO, crash_message.data(), crash_message_length);
     written = write(STDERR_FILENO, SIGNAL, sizeof SIGNAL - 1);
     written = write(STDERR_FILENO, digits.data() + at, digits.size() - at);
     written = write(STDERR_FILENO, END, sizeof END - 1);
@@ -131,7 +140,114 @@ void set_crash_handler(void (*handler)(int))
     }
 }
 
+// The X11 connection SDL has for the window, or nullptr on another window
+// system (Wayland, where nothing here needs asking).
+::Display* x11_display(SDL_Window* window, ::Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    xwindow = info.info.x11.window;
+    return info.info.x11.display;
+}
+
+bool property_is(::Display* display, ::Window xwindow, Atom property, Atom type, const char* text)
+{
+    Atom got_type = None;
+    int format = 0;
+    unsigned long length = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const long want = static_cast<long>(std::strlen(text));
+    const bool read = XGetWindowProperty(display, xwindow, property, 0, want / 4 + 1, False, type,
+                                         &got_type, &format, &length, &after, &value) == Success;
+    const bool same = read && got_type == type && format == 8 && after == 0 &&
+                      length == static_cast<unsigned long>(want) &&
+                      std::memcmp(value, text, length) == 0;
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return same;
+}
+
 }  // namespace
+
+bool open_standard_streams()
+{
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (fcntl(stream, F_GETFD) >= 0 || errno != EBADF) {
+            continue;
+        }
+        // The lowest free number is the closed stream's own.
+        const int empty = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (empty != stream) {
+            if (empty >= 0) {
+                close(empty);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string exhausted_resource()
+{
+    std::array<int, DESCRIPTOR_HEADROOM> spare{};
+    int opened = 0;
+    int denied = 0;
+    for (int& file : spare) {
+        file = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (file < 0) {
+            denied = errno;
+            break;
+        }
+        ++opened;
+    }
+    for (int i = 0; i < opened; ++i) {
+        close(spare[static_cast<std::size_t>(i)]);
+    }
+    if (denied == EMFILE) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        return "out of file descriptors (at most " + std::to_string(limit.rlim_cur) +
+               " may be open)";
+    }
+    if (denied == ENFILE) {
+        return "the system is out of file descriptors";
+    }
+    return memory_shortage();
+}
+
+bool caption_shown(SDL_Window* window, const char* caption)
+{
+    ::Window xwindow = 0;
+    ::Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return true;
+    }
+    // The old name for window managers that read Latin-1, and the new one.
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+    return utf8 != None && net_wm_name != None &&
+           property_is(display, xwindow, XA_WM_NAME, XA_STRING, caption) &&
+           property_is(display, xwindow, net_wm_name, utf8, caption);
+}
+
+bool space_key_down(SDL_Window* window)
+{
+    ::Window xwindow = 0;
+    ::Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return false;
+    }
+    const KeyCode space = XKeysymToKeycode(display, XK_space);
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    return space != 0 && (keys[space / 8] & (1 << (space % 8))) != 0;
+}
 
 Nanoseconds monotonic_now()
 {
@@ -248,9 +364,9 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
     // On X11 SDL keeps the screen's size from its start (a change by
     // xrandr without a window manager goes unnoticed): ask the X server.
     // A Wayland compositor keeps a full-screen window on its output itself.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    ::Window xwindow = 0;
+    ::Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
         return false;
     }
     // With several monitors the root window spans them all, and the
@@ -266,8 +382,8 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
     unsigned h = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    if (XGetGeometry(info.info.x11.display, DefaultRootWindow(info.info.x11.display), &root, &x, &y,
-                     &w, &h, &border, &depth) == 0) {
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &w, &h, &border, &depth) ==
+        0) {
         return false;
     }
     bounds = {x, y, static_cast<int>(w), static_cast<int>(h)};
@@ -276,8 +392,8 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
 
 void begin_crash_guard(const std::string& message)
 {
-    const int length = std::snprintf(crash_message.data(), crash_message.size(), "skimwing: %s",
-                                     message.c_str());
+    const int length =
+        std::snprintf(crash_message.data(), crash_message.size(), "skimwing: %s", message.c_str());
     crash_message_length =
         std::min(static_cast<std::size_t>(std::max(length, 0)), crash_message.size() - 1);
     set_crash_handler(report_crash);

@@ -28,13 +28,14 @@
 #include <cmath>
 #include <cstdio>
 
-#ifdef SKIMWING_WEB_TEST_HOOKS
 #include "web_test_hooks.hpp"
-#endif
 
 namespace skimwing {
 
 namespace {
+
+// The JavaScript below is not C++: the formatter would break it.
+// clang-format off
 
 // Whether the browser can make a WebGL context, on a canvas of its own so
 // the game's canvas is left for SDL; if so, writes what the context says it
@@ -64,6 +65,8 @@ EM_JS(void, wait_if_allowed, (double milliseconds), {
     }
 });
 
+// clang-format on
+
 Nanoseconds from_milliseconds(double milliseconds)
 {
     return static_cast<Nanoseconds>(std::llround(milliseconds * 1e6));
@@ -87,16 +90,12 @@ EM_BOOL on_animation_frame(double timestamp, void*)
         loop.gate = open_gate(now);
         loop.opened = true;
     }
-#ifdef SKIMWING_WEB_TEST_HOOKS
     note_animation_frame();
-#endif
     if (!frame_due(loop.gate, now)) {
         return EM_TRUE;
     }
     const bool go_on = loop.run_frame(loop.game);
-#ifdef SKIMWING_WEB_TEST_HOOKS
     note_game_frame(loop.game, timestamp);
-#endif
     return go_on ? EM_TRUE : EM_FALSE;
 }
 
@@ -125,12 +124,10 @@ RendererProbe start_renderer_probe()
 
 GraphicsVerdict await_renderer_probe(RendererProbe&)
 {
-#ifdef SKIMWING_WEB_TEST_HOOKS
     GraphicsVerdict asked = GraphicsVerdict::no_acceleration;
     if (test_asks_for_renderer(asked)) {
         return asked;
     }
-#endif
     // As on the desktop: WebGL on a software rasteriser (SwiftShader, where
     // the browser has no graphics processor to use) costs far more than
     // SDL's software renderer for the same picture.
@@ -178,6 +175,30 @@ void report_startup_error(const std::string& message)
     const std::string line = "skimwing: " + message;
     std::fprintf(stderr, "%s\n", line.c_str());
     show_on_page(line.c_str());
+}
+
+// A page has no standard streams to be closed; emscripten's stand-ins for
+// them are always there.
+bool open_standard_streams()
+{
+    return true;
+}
+
+std::string exhausted_resource()
+{
+    return memory_shortage();
+}
+
+// SDL puts the caption in the page's title, which cannot refuse it.
+bool caption_shown(SDL_Window*, const char*)
+{
+    return true;
+}
+
+// A browser tells a page about keys only through their events.
+bool space_key_down(SDL_Window*)
+{
+    return false;
 }
 
 void run_frames(FrameFunction run_frame, void* game)

@@ -11,6 +11,8 @@
 #include "pacing.hpp"
 #include "renderer_choice.hpp"
 
+#include <SDL_syswm.h>
+
 #include <windows.h>
 
 #include <dxgi.h>
@@ -18,8 +20,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace skimwing {
@@ -443,6 +447,36 @@ void report_startup_error(const std::string& message)
     const std::wstring text = wide("Skimwing cannot start:\n\n" + message);
     MessageBoxW(nullptr, text.empty() ? L"Skimwing cannot start." : text.c_str(),
                 wide(CAPTION).c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+// The game opens its files as handles, never as C descriptors, so a closed
+// standard stream cannot lend its number to one of them; and a program of
+// the GUI subsystem starts with none open anyway.
+bool open_standard_streams()
+{
+    return true;
+}
+
+std::string exhausted_resource()
+{
+    return memory_shortage();
+}
+
+bool caption_shown(SDL_Window* window, const char* caption)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WINDOWS) {
+        return true;
+    }
+    wchar_t title[64] = {};
+    GetWindowTextW(info.info.win.window, title, static_cast<int>(std::size(title)));
+    return wide(caption) == title;
+}
+
+bool space_key_down(SDL_Window*)
+{
+    return (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0;
 }
 
 void run_frames(FrameFunction run_frame, void* game)

@@ -1,7 +1,9 @@
 // What the browser test reads of the running game, in the test build only
-// (SKIMWING_WEB_TEST_HOOKS): the animation and game frames counted, the
-// game frames' timestamps, and the game's phase and score, each through a
-// function the page's script calls (Module._skimwing_test_...).
+// (SKIMWING_WEB_TEST_HOOKS, web_test_hooks.cpp): the animation and game
+// frames counted, the game frames' timestamps, and the game's phase and
+// score, each through a function the page's script calls
+// (Module._skimwing_test_...). The page players get is built with
+// web_test_hooks_off.cpp, where these do nothing.
 #pragma once
 
 #include "platform.hpp"

@@ -1,6 +1,6 @@
 // A flood of input: ten thousand key presses pending at the start of one
 // frame are all handled in that frame, and the next frame follows at the
-// normal interval.
+// normal interval; with SDL's queue full, a quit request still ends the game.
 // Runs the game's real frame on an offscreen screen, which needs no
 // display.
 #include "frame_loop.hpp"
@@ -85,6 +85,44 @@ TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
     // was quick: no burst to catch up, no longer wait.
     EXPECT_EQ(next, (took > LATE_PRESENT ? ended : start) + FRAME_INTERVAL);
     RecordProperty("frame_us", std::to_string(took / 1000));
+}
+
+TEST_F(EventFlood, AQuitRequestBehindAFullQueueStillEndsTheGameAfterThisFrame)
+{
+    GameState& state = game.state;
+    state = make_start_state(7);
+    open_event_gate(game.gate, game.display.window);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // Auto-repeats and key-ups never get in; fresh presses of another key
+    // fill the queue to the last place, and the quit comes after them.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.sym = SDLK_SPACE;
+    SDL_Event release{};
+    release.type = SDL_KEYUP;
+    release.key.keysym.sym = SDLK_SPACE;
+    EXPECT_EQ(SDL_PushEvent(&repeat), 0);
+    EXPECT_EQ(SDL_PushEvent(&release), 0);
+    int queued = 0;
+    while (queued < 100'000) {
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = SDLK_a;
+        if (SDL_PushEvent(&press) != 1) {
+            break;
+        }
+        ++queued;
+    }
+    ASSERT_LT(queued, 100'000) << "SDL's queue never filled";
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+
+    EXPECT_FALSE(run_frame(game));
+    EXPECT_EQ(pending_events(), 0);
+    EXPECT_FALSE(state.game_active);  // nothing but the quit took effect
+    RecordProperty("queued", std::to_string(queued));
 }
 
 }  // namespace
