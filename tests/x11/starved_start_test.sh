@@ -86,9 +86,10 @@ if [[ $memory_bound == rlimit ]]; then
     case "$got" in
       runs) echo "ok   runs with its caption from $kb KB of address space up" && break ;;
       # Before the game's first line: the dynamic loader cannot map a
-      # library, or GLib, loaded with the image libraries, aborts in its
-      # constructor.
-      "status 127: "* | "status 134: GLib"*"Aborting.") ;;
+      # library, GLib (loaded with the image libraries) aborts in its
+      # constructor, or sdl2-compat (Debian's SDL 2 over SDL 3) aborts in
+      # its own when it cannot load SDL 3.
+      "status 127: "* | "status 134: GLib"*"Aborting." | "status 134: "*"Failed loading SDL3 library"*) ;;
       "status 1: skimwing: "*[Oo]"ut of memory"*) echo "ok   $kb KB of address space: $got" ;;
       *) miss "$kb KB of address space: $got" ;;
     esac
