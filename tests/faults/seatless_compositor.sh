@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # On a Wayland compositor that offers no seat (weston's headless backend),
-# some versions of SDL crash inside their start-up. The game must then end
+# some versions of SDL crash inside their start-up (2.26); later ones start
+# and show the window, which then gets no keys. The game must either end
 # with a message naming the display system and a failure status, never by
-# a signal, with its renderer probe asked (where a device is) or not.
+# a signal, or run and end on SIGTERM with status 0 as anywhere else; with
+# its renderer probe asked (where a device is) or not.
 #   seatless_compositor.sh GAME SOURCE_DIR
 set -uo pipefail
 game=$1
@@ -37,14 +39,39 @@ done
 failed=0
 for devices in /nonexistent "$work/dev"; do
   echo "--- SDL_VIDEODRIVER=wayland, device folder $devices"
-  status=0
   (cd "$source" && exec env SDL_VIDEODRIVER=wayland "SKIMWING_DEVICE_FOLDER=$devices" \
-    timeout -s KILL 60 "$game") >"$work/out" 2>"$work/err" || status=$?
+    "$game") >"$work/out" 2>"$work/err" &
+  game_pid=$!
+  # A start-up that fails does so within a few seconds; one still going
+  # after that is running the game.
+  deadline=$((SECONDS + 15))
+  while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
+    sleep 0.1
+  done
+  ran=false
+  if kill -0 "$game_pid" 2>/dev/null; then
+    ran=true
+    kill -TERM "$game_pid"
+    deadline=$((SECONDS + 30))
+    while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
+      sleep 0.1
+    done
+    kill -KILL "$game_pid" 2>/dev/null
+  fi
+  status=0
+  wait "$game_pid" || status=$?
   if ((status > 128)); then
-    echo "FAIL: the game died of signal $((status - 128)): $(cat "$work/err")" >&2
+    echo "FAIL: the game died of signal $((status - 128)) (ran: $ran): $(cat "$work/err")" >&2
     failed=1
+  elif $ran; then
+    if ((status != 0)); then
+      echo "FAIL: the game ran but ended on SIGTERM with status $status: $(cat "$work/err")" >&2
+      failed=1
+    else
+      echo "ran, and ended on SIGTERM with status 0"
+    fi
   elif ((status == 0)); then
-    echo "FAIL: the game ran on a compositor without a seat, or said it ended well" >&2
+    echo "FAIL: the game ended by itself and said it ended well" >&2
     failed=1
   elif ! grep -q '^skimwing: .*wayland.*WAYLAND_DISPLAY=skimwing-seatless' "$work/err"; then
     echo "FAIL: status $status without a message naming the display system:" >&2
