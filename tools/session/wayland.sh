@@ -134,7 +134,23 @@ session_backend_key() {
   if ! session_wayland_window "$window" | jq -e '.focused' >/dev/null; then
     swaymsg -q "[con_id=$window] focus" || true
   fi
-  wtype -s "$SESSION_WAYLAND_KEY_PAUSE_MS" -k "$key"
+  local padding=()
+  if [[ "$SESSION_WAYLAND_SHELL" == xwayland && "$key" == space ]]; then
+    # wtype's virtual keyboard numbers its keys in the order it first uses
+    # them, from the first keycode up, and sends its own keymap for them.
+    # The XWayland of newer sways (1.12 on Debian testing) reads the
+    # keycode by the seat's usual keymap instead, where the first keycode
+    # is Escape: a lone Space arrives as Escape. Fifty-six other keys first
+    # (function and keypad keys, which the game ignores) put the wanted key
+    # on Space's usual keycode; where XWayland reads wtype's keymap, as on
+    # older sways, they change nothing. (Other keys are sent as they are.)
+    local pad
+    for pad in F{1..35} KP_{0..9} KP_Add KP_Subtract KP_Divide KP_Decimal KP_Enter KP_Equal \
+      KP_Separator KP_Begin KP_Home KP_End KP_Up; do
+      padding+=(-k "$pad")
+    done
+  fi
+  wtype -s "$SESSION_WAYLAND_KEY_PAUSE_MS" "${padding[@]}" -k "$key"
 }
 
 # What sway's kill command sends: xdg_toplevel.close to a Wayland window,
