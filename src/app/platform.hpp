@@ -98,7 +98,9 @@ std::string exhausted_resource();
 inline std::string memory_shortage()
 {
     constexpr std::size_t MEMORY_HEADROOM = 32U << 20;
-    void* room = std::malloc(MEMORY_HEADROOM);
+    // Volatile, or the compiler may take the unused block as given and
+    // drop the allocation, answering that memory is always there.
+    void* volatile room = std::malloc(MEMORY_HEADROOM);
     if (room == nullptr) {
         return "out of memory";
     }

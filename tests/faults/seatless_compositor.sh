@@ -23,6 +23,10 @@ mkdir -m 700 "$work/runtime"
 mkdir -p "$work/dev/dri"
 touch "$work/dev/dri/renderD128"
 export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=skimwing-seatless
+# Where the game runs here, SDL's Wayland code and libdecor leave blocks at
+# SDL_Quit that LeakSanitizer cannot tell from the game's; the leak checks
+# run under X11.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset DISPLAY
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
   >"$work/weston.log" 2>&1 &
