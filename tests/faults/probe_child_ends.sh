@@ -15,17 +15,31 @@ devices=$SESSION_WORK_DIR/dev
 mkdir -p "$devices/dri"
 touch "$devices/dri/renderD128"
 
+# The probe answers within some 50 ms, so on a busy machine the test may
+# find it already gone: then it starts the game again, a few times at most.
+catch_probe_child() {
+  local attempt deadline
+  for attempt in 1 2 3 4 5; do
+    session_start_game "$source" env "SKIMWING_DEVICE_FOLDER=$devices" "$game"
+    game_pid=$SESSION_GAME_PID
+    child=
+    deadline=$(($(session_now_us) + 3000000))
+    while [[ -z "$child" ]] && (($(session_now_us) < deadline)); do
+      child=$(pgrep -P "$game_pid" | head -n 1) || true
+    done
+    if [[ -n "$child" ]] && kill -STOP "$child" 2>/dev/null; then
+      return 0
+    fi
+    echo "(attempt $attempt: the probe child came and went unseen)"
+    kill -KILL "$game_pid" 2>/dev/null
+    session_wait_exit 10
+  done
+  return 1
+}
+
 for signal in KILL HUP; do
   echo "--- the game gets SIG$signal while its probe runs"
-  session_start_game "$source" env "SKIMWING_DEVICE_FOLDER=$devices" "$game"
-  game_pid=$SESSION_GAME_PID
-  child=
-  deadline=$(($(session_now_us) + 10000000))
-  while [[ -z "$child" ]] && (($(session_now_us) < deadline)); do
-    child=$(pgrep -P "$game_pid" | head -n 1) || true
-  done
-  [[ -n "$child" ]] || fail "no probe child of the game appeared"
-  kill -STOP "$child"
+  catch_probe_child || fail "no probe child of the game could be caught in five starts"
   kill -"$signal" "$game_pid"
   session_wait_exit 10
   deadline=$(($(session_now_us) + 10000000))
