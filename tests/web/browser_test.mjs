@@ -267,38 +267,36 @@ describe("the page", () => {
   test("letterboxes the picture in a window of any shape, and after a resize", async () => {
     const game = await openGame({ width: 1200, height: 400 });
     try {
+      // Both bars wholly black, the picture between them black only in its
+      // score line.
       const black = [0, 0, 0];
+      const expectLetterbox = async (name, bars, picture) => {
+        const shot = await screenshot(game, name);
+        for (const [label, bar] of bars) {
+          assert.equal(await countColour(game, shot, black, bar, 2), bar.w * bar.h, label);
+        }
+        assert.ok(
+          (await countColour(game, shot, black, picture, 2)) < (picture.w * picture.h) / 20,
+          `the picture between the bars (${name})`,
+        );
+      };
       // 1200 x 400: the picture is 727 x 400 in the middle, bars left and right.
-      let shot = await screenshot(game, "letterbox-wide");
       const bar = { x: 0, y: 0, w: 230, h: 400 };
-      assert.equal(await countColour(game, shot, black, bar, 2), bar.w * bar.h, "left bar");
-      assert.equal(
-        await countColour(game, shot, black, { ...bar, x: 1200 - 230 }, 2),
-        bar.w * bar.h,
-        "right bar",
-      );
-      const picture = { x: 250, y: 0, w: 700, h: 400 };
-      assert.ok(
-        (await countColour(game, shot, black, picture, 2)) < (picture.w * picture.h) / 20,
-        "the picture between the bars (black only in its score line)",
+      await expectLetterbox(
+        "letterbox-wide",
+        [["left bar", bar], ["right bar", { ...bar, x: 1200 - 230 }]],
+        { x: 250, y: 0, w: 700, h: 400 },
       );
 
       // 600 x 800: the picture is 600 x 330, bars above and below.
       await game.page.setViewportSize({ width: 600, height: 800 });
       const frames = await game.hook("game_frames");
       await game.waitFor((since) => Module._skimwing_test_game_frames() > since + 5, frames);
-      shot = await screenshot(game, "letterbox-tall");
       const band = { x: 0, y: 0, w: 600, h: 230 };
-      assert.equal(await countColour(game, shot, black, band, 2), band.w * band.h, "top bar");
-      assert.equal(
-        await countColour(game, shot, black, { ...band, y: 800 - 230 }, 2),
-        band.w * band.h,
-        "bottom bar",
-      );
-      const tall = { x: 0, y: 240, w: 600, h: 320 };
-      assert.ok(
-        (await countColour(game, shot, black, tall, 2)) < (tall.w * tall.h) / 20,
-        "the picture between the bars",
+      await expectLetterbox(
+        "letterbox-tall",
+        [["top bar", band], ["bottom bar", { ...band, y: 800 - 230 }]],
+        { x: 0, y: 240, w: 600, h: 320 },
       );
       // Nothing else on the page, and nothing to scroll.
       const layout = await game.page.evaluate(() => {
