@@ -132,12 +132,14 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer)
     if (stamp_count == 0 && first_file >= 0) {
         char line[32];
         const int length = std::snprintf(line, sizeof line, "%lld\n", wall);
-        [[maybe_unused]] const ssize_t written = write(first_file, line, static_cast<std::size_t>(length));
+        [[maybe_unused]] const ssize_t written =
+            write(first_file, line, static_cast<std::size_t>(length));
         close(first_file);
         first_file = -1;
     }
     if (stamp_count < MAX_STAMPS) {
-        stamps[stamp_count++] = {wall, cpu_before, read_clock(CLOCK_PROCESS_CPUTIME_ID), space_seen};
+        stamps[stamp_count++] = {wall, cpu_before, read_clock(CLOCK_PROCESS_CPUTIME_ID),
+                                 space_seen};
     }
     space_seen = false;
 }

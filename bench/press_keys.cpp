@@ -46,7 +46,8 @@ int main(int argc, char** argv)
         XSync(display, False);
         timespec pressed{};
         clock_gettime(CLOCK_REALTIME, &pressed);
-        std::printf("press %lld\n", static_cast<long long>(pressed.tv_sec) * 1'000'000'000 + pressed.tv_nsec);
+        std::printf("press %lld\n",
+                    static_cast<long long>(pressed.tv_sec) * 1'000'000'000 + pressed.tv_nsec);
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         XTestFakeKeyEvent(display, space, False, CurrentTime);

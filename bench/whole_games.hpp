@@ -32,8 +32,8 @@ void play_whole_games(benchmark::State& bench, AfterUpdate after_update)
             GameState state = make_start_state(seed);
             handle_event(state, SPACE_PRESS);
             while (state.game_active) {
-                testing::space_frame(state, testing::autopilot_wants_flap(state) ||
-                                                stray_press(presses));
+                testing::space_frame(state,
+                                     testing::autopilot_wants_flap(state) || stray_press(presses));
                 after_update(state);
                 ++frames;
             }

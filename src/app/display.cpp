@@ -22,7 +22,8 @@ bool shows_nothing(const char* driver)
 std::string display_system()
 {
     const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    std::string named = driver != nullptr ? std::string("the ") + driver + " video driver" : "video";
+    std::string named =
+        driver != nullptr ? std::string("the ") + driver + " video driver" : "video";
     std::string where;
     for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
         if (const char* value = SDL_getenv(variable)) {
@@ -221,9 +222,8 @@ bool open_display(Display& display, std::string& error)
 {
     // Asked first, and answered while SDL starts and the window opens.
     display.renderer_probe = start_renderer_probe();
-    const bool opened =
-        start_video(display, error) && open_window(display, error) &&
-        make_renderer(display, error) && check_caption(display, error);
+    const bool opened = start_video(display, error) && open_window(display, error) &&
+                        make_renderer(display, error) && check_caption(display, error);
     end_crash_guard();
     if (opened) {
         SDL_Rect bounds{};

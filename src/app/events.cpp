@@ -7,7 +7,8 @@ namespace skimwing {
 namespace {
 
 // Kinds the game has no use for, each of which can come by the thousand:
-// SDL does not even make them.
+// SDL does not even make them. A table, kept as one.
+// clang-format off
 constexpr Uint32 UNUSED_KINDS[] = {
     SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
     SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_TEXTEDITING_EXT,
@@ -22,6 +23,7 @@ constexpr Uint32 UNUSED_KINDS[] = {
     SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE,
     SDL_CLIPBOARDUPDATE, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED,
 };
+// clang-format on
 
 bool is_space(const SDL_KeyboardEvent& key)
 {

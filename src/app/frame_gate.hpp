@@ -36,10 +36,10 @@ inline constexpr Nanoseconds FRAME_TOLERANCE = FRAME_INTERVAL / 4;
 inline constexpr Nanoseconds BROWSER_CLOCK_SLACK = 200'000;
 
 struct FrameGate {
-    Nanoseconds frame_deadline = 0;          // when the next game frame is due
+    Nanoseconds frame_deadline = 0;         // when the next game frame is due
     std::array<Nanoseconds, FPS> recent{};  // starts of the last FPS game frames, a ring
-    int oldest = 0;                          // the ring's oldest entry, replaced next
-    int started = 0;                         // game frames so far, counted up to FPS
+    int oldest = 0;                         // the ring's oldest entry, replaced next
+    int started = 0;                        // game frames so far, counted up to FPS
 };
 
 // A gate whose first game frame runs at the first animation frame.
@@ -57,8 +57,8 @@ inline bool frame_due(FrameGate& gate, Nanoseconds now)
     if (now < gate.frame_deadline - FRAME_TOLERANCE) {
         return false;
     }
-    if (gate.started == FPS &&
-        now - gate.recent[static_cast<std::size_t>(gate.oldest)] < ONE_SECOND - BROWSER_CLOCK_SLACK) {
+    if (gate.started == FPS && now - gate.recent[static_cast<std::size_t>(gate.oldest)] <
+                                   ONE_SECOND - BROWSER_CLOCK_SLACK) {
         return false;
     }
     if (now - gate.frame_deadline >= FRAME_INTERVAL) {

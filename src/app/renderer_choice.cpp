@@ -18,7 +18,7 @@ using GetString = const unsigned char* (*)(unsigned);
 bool has_own_framebuffer(const char* driver)
 {
     constexpr std::array<const char*, 5> DRIVERS{"x11", "windows", "emscripten", "offscreen",
-                                                  "dummy"};
+                                                 "dummy"};
     for (const char* own : DRIVERS) {
         if (driver != nullptr && std::strcmp(driver, own) == 0) {
             return true;
@@ -78,8 +78,8 @@ bool names_software_rasteriser(const char* gl_renderer)
         return true;
     }
     constexpr std::array<const char*, 6> SOFTWARE_NAMES{
-        "llvmpipe",         "softpipe",           "swrast", "software rasterizer",
-        "basic render driver", "swiftshader"};
+        "llvmpipe",   "softpipe", "swrast", "software rasterizer", "basic render driver",
+        "swiftshader"};
     for (const char* software : SOFTWARE_NAMES) {
         const std::size_t length = std::strlen(software);
         for (const char* at = gl_renderer; *at != '\0'; ++at) {

@@ -40,7 +40,7 @@ Phase phase_of(const GameState& state)
 // 1 for ?renderer=software, 2 for ?renderer=webgl, else 0.
 EM_JS(int, renderer_in_address, (), {
     const asked = new URLSearchParams(location.search).get("renderer");
-    return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
+    return asked == = "software" ? 1 : asked == = "webgl" ? 2 : 0;
 });
 
 }  // namespace
@@ -89,19 +89,42 @@ using skimwing::record;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int skimwing_test_animation_frames() { return record.animation_frames; }
-EMSCRIPTEN_KEEPALIVE int skimwing_test_game_frames() { return record.game_frames; }
+EMSCRIPTEN_KEEPALIVE int skimwing_test_animation_frames()
+{
+    return record.animation_frames;
+}
+EMSCRIPTEN_KEEPALIVE int skimwing_test_game_frames()
+{
+    return record.game_frames;
+}
 // The timestamp of game frame `n` (counted from 1), among the last KEPT_FRAMES.
 EMSCRIPTEN_KEEPALIVE double skimwing_test_game_frame_time(int n)
 {
     return record.frame_times[static_cast<std::size_t>(n % skimwing::KEPT_FRAMES)];
 }
-EMSCRIPTEN_KEEPALIVE int skimwing_test_phase() { return record.phase; }
-EMSCRIPTEN_KEEPALIVE int skimwing_test_score() { return record.score; }
-EMSCRIPTEN_KEEPALIVE int skimwing_test_game_started_at() { return record.game_started_at; }
-EMSCRIPTEN_KEEPALIVE int skimwing_test_game_ended_at() { return record.game_ended_at; }
-EMSCRIPTEN_KEEPALIVE int skimwing_test_first_column_x() { return record.first_column_x; }
+EMSCRIPTEN_KEEPALIVE int skimwing_test_phase()
+{
+    return record.phase;
+}
+EMSCRIPTEN_KEEPALIVE int skimwing_test_score()
+{
+    return record.score;
+}
+EMSCRIPTEN_KEEPALIVE int skimwing_test_game_started_at()
+{
+    return record.game_started_at;
+}
+EMSCRIPTEN_KEEPALIVE int skimwing_test_game_ended_at()
+{
+    return record.game_ended_at;
+}
+EMSCRIPTEN_KEEPALIVE int skimwing_test_first_column_x()
+{
+    return record.first_column_x;
+}
 // 1 accelerated (WebGL), 2 or 3 SDL's software renderer, as RendererPath.
-EMSCRIPTEN_KEEPALIVE int skimwing_test_renderer() { return record.renderer; }
-
+EMSCRIPTEN_KEEPALIVE int skimwing_test_renderer()
+{
+    return record.renderer;
+}
 }

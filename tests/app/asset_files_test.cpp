@@ -253,8 +253,7 @@ TEST_F(OpenFont, RefusesAFontThatCannotDrawTheTextLines)
     const Refusal cases[] = {
         {"empty", {}, "the file is empty"},
         {"not a font", png_of(4, 4, HALF_RED), "not a usable font: "},
-        {"cut short", cut_short(font_file, 100'000),
-         "the font renders text as nothing visible"},
+        {"cut short", cut_short(font_file, 100'000), "the font renders text as nothing visible"},
         {"garbled outlines", garbled_outlines(font_file), "the font cannot render text: "},
         {"giant glyphs", giant_glyphs(font_file), "the font's glyphs are too large to draw"},
     };

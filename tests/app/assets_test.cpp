@@ -170,8 +170,8 @@ TEST_F(LoadAssets, RefusesEveryBrokenFileNamingItAndTheReason)
         const char* reason;
     };
     std::vector<Case> cases;
-    for (const char* image : {BACKGROUND_PATH, BIRD_PATH, PIPE_SPRITE_PATHS[0], PIPE_SPRITE_PATHS[1],
-                              PIPE_SPRITE_PATHS[2]}) {
+    for (const char* image : {BACKGROUND_PATH, BIRD_PATH, PIPE_SPRITE_PATHS[0],
+                              PIPE_SPRITE_PATHS[1], PIPE_SPRITE_PATHS[2]}) {
         for (auto [how, reason] : {std::pair{"missing", "No such file or directory"},
                                    {"empty", "the file is empty"},
                                    {"cut", "the file is cut short"},

@@ -30,7 +30,10 @@ std::vector<Nanoseconds> game_frames(double hertz, int animation_frames, Jitter 
     return starts;
 }
 
-Nanoseconds steady(int) { return 0; }
+Nanoseconds steady(int)
+{
+    return 0;
+}
 
 // Never more than FPS game frames in any second, as far as the browser's
 // clock can tell.
@@ -50,8 +53,8 @@ TEST(FrameGate, SixtyGameFramesASecondOnDisplaysOfAnyFasterRate)
     };
     // A display a hair faster than 60 Hz must skip a frame now and then to
     // keep the cap; one exactly at 60 Hz loses none.
-    const Case cases[] = {{60, 600}, {60.02, 585}, {75, 599}, {120, 599},
-                          {144, 599}, {165, 599}, {240, 599}};
+    const Case cases[] = {{60, 600},  {60.02, 585}, {75, 599}, {120, 599},
+                          {144, 599}, {165, 599},   {240, 599}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hertz);
         const std::vector<Nanoseconds> starts =
@@ -80,8 +83,10 @@ TEST(FrameGate, ASixtyHertzDisplayWhoseFramesComeEarlyOrLateKeepsSixty)
         Nanoseconds (*jitter)(int);
     };
     const Case cases[] = {
-        {"every other frame 2 ms early", [](int i) -> Nanoseconds { return i % 2 == 0 ? 0 : -2 * MS; }},
-        {"early and late by up to 1 ms", [](int i) -> Nanoseconds { return (i * 7 % 11 - 5) * MS / 5; }},
+        {"every other frame 2 ms early",
+         [](int i) -> Nanoseconds { return i % 2 == 0 ? 0 : -2 * MS; }},
+        {"early and late by up to 1 ms",
+         [](int i) -> Nanoseconds { return (i * 7 % 11 - 5) * MS / 5; }},
         {"all of them 0.3 ms early", [](int i) -> Nanoseconds { return i == 0 ? 0 : -300'000; }},
     };
     for (const Case& c : cases) {

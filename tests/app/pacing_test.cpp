@@ -43,7 +43,8 @@ std::vector<Nanoseconds> frame_starts(int frames, Work work, Late late,
 
 std::vector<Nanoseconds> steady_starts(int frames, Nanoseconds work, Nanoseconds late)
 {
-    return frame_starts(frames, [=](int) { return work; }, [=](int) { return late; });
+    return frame_starts(
+        frames, [=](int) { return work; }, [=](int) { return late; });
 }
 
 // Fails where any FPS + 1 moments fall within one second.

@@ -16,10 +16,9 @@ using skimwing::testing::FileBytes;
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: break_file FILE cut LENGTH|half\n"
-                 "       break_file FILE flip AT COUNT\n"
-                 "       break_file FILE png-size W H\n");
+    std::fprintf(stderr, "usage: break_file FILE cut LENGTH|half\n"
+                         "       break_file FILE flip AT COUNT\n"
+                         "       break_file FILE png-size W H\n");
     return 2;
 }
 

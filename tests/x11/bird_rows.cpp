@@ -29,14 +29,15 @@ int rows_file()
 
 }  // namespace
 
-extern "C" int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture,
-                              const SDL_Rect* source, const SDL_Rect* place)
+extern "C" int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                              const SDL_Rect* place)
 {
     static const auto real_copy = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "SDL_RenderCopy"));
     if (place != nullptr && place->w == BIRD_SIZE && place->h == BIRD_SIZE && rows_file() >= 0) {
         char line[16];
         const int length = std::snprintf(line, sizeof line, "%d\n", place->y);
-        [[maybe_unused]] const ssize_t written = write(rows_file(), line, static_cast<size_t>(length));
+        [[maybe_unused]] const ssize_t written =
+            write(rows_file(), line, static_cast<size_t>(length));
     }
     return real_copy(renderer, texture, source, place);
 }

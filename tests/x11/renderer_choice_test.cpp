@@ -65,7 +65,8 @@ struct DeviceFolder {
     std::filesystem::path path;
     explicit DeviceFolder(const char* node)
     {
-        std::string name = (std::filesystem::temp_directory_path() / "skimwing-dev.XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "skimwing-dev.XXXXXX").string();
         path = mkdtemp(name.data());
         if (node != nullptr) {
             std::filesystem::create_directories((path / node).parent_path());
@@ -146,7 +147,7 @@ TEST(RendererChoice, AsksOnlyWhereADeviceCouldRunOpenGl)
         bool asks;
     };
     const Case cases[] = {
-        {nullptr, false},        {"dri/by-path", false}, {"nvidiactl", false},
+        {nullptr, false},         {"dri/by-path", false}, {"nvidiactl", false},
         {"dri/renderD128", true}, {"dri/card1", true},    {"nvidia0", true},
     };
     const bool no_accelerated_renderer = std::getenv("SDL_RENDER_DRIVER") != nullptr;

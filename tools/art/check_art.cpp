@@ -110,7 +110,8 @@ void check_same(const SDL_Surface* made, const SDL_Surface* reference, const std
         }
     }
     if (differing > 0)
-        report(name, std::to_string(differing) + " pixels differ from the reference (regenerate the assets)");
+        report(name, std::to_string(differing) +
+                         " pixels differ from the reference (regenerate the assets)");
 }
 
 }  // namespace
@@ -123,8 +124,10 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     std::vector<Expected> expected{
-        {"background.png", 1000, 550, Kind::opaque},       {"bird.png", 50, 50, Kind::bird},
-        {"beerstack1-w100.png", 100, 370, Kind::opaque}, {"beerstack2-w100.png", 100, 370, Kind::opaque},
+        {"background.png", 1000, 550, Kind::opaque},
+        {"bird.png", 50, 50, Kind::bird},
+        {"beerstack1-w100.png", 100, 370, Kind::opaque},
+        {"beerstack2-w100.png", 100, 370, Kind::opaque},
         {"beerstack3-w100.png", 100, 370, Kind::opaque},
     };
     for (const int n : {16, 32, 48, 64, 128, 256})
@@ -135,13 +138,15 @@ int main(int argc, char** argv)
         if (made == nullptr)
             continue;
         if (made->w != e.size_w || made->h != e.size_h) {
-            report(e.name, "is " + std::to_string(made->w) + " x " + std::to_string(made->h) + ", not " +
-                               std::to_string(e.size_w) + " x " + std::to_string(e.size_h));
+            report(e.name, "is " + std::to_string(made->w) + " x " + std::to_string(made->h) +
+                               ", not " + std::to_string(e.size_w) + " x " +
+                               std::to_string(e.size_h));
         } else {
             check_shape(made, e);
         }
         if (argc == 3) {
-            SDL_Surface* reference = load_rgba(std::string(argv[2]) + "/" + e.name, e.name + " (reference)");
+            SDL_Surface* reference =
+                load_rgba(std::string(argv[2]) + "/" + e.name, e.name + " (reference)");
             if (reference != nullptr) {
                 check_same(made, reference, e.name);
                 SDL_FreeSurface(reference);

@@ -24,7 +24,9 @@ void draw_crate_hint(Canvas& canvas, const Frame& frame, Bounds column)
         const float y0 = snap(column.y0 + pitch * static_cast<float>(i));
         const float y1 = snap(column.y0 + pitch * static_cast<float>(i + 1));
         const float height = y1 - y0;
-        const auto crate = [&](Vec2 p) { return sd_box(p, {cx, (y0 + y1) * 0.5f}, {half_width, height * 0.5f}, 0.0f); };
+        const auto crate = [&](Vec2 p) {
+            return sd_box(p, {cx, (y0 + y1) * 0.5f}, {half_width, height * 0.5f}, 0.0f);
+        };
         paint(canvas, frame, column, crate, solid(ink));
         const auto inside = [&](Vec2 p) { return crate(p) + line; };
         const float rim = snap(y0 + height * 0.22f);
@@ -43,50 +45,57 @@ void draw_crate_hint(Canvas& canvas, const Frame& frame, Bounds column)
         paint(canvas, frame, column, band, solid(crate_inside));
         for (int k = 0; k < 3; ++k) {
             const float x = left + (right - left) * (0.22f + 0.28f * static_cast<float>(k));
-            paint(canvas, frame, column,
-                  [&](Vec2 p) { return std::max(sd_box(p, {x, band_top + (band_bottom - band_top) * 0.4f}, {2.6f, 1.5f}, 0.5f), band(p)); },
-                  solid(cap));
+            paint(
+                canvas, frame, column,
+                [&](Vec2 p) {
+                    return std::max(sd_box(p, {x, band_top + (band_bottom - band_top) * 0.4f},
+                                           {2.6f, 1.5f}, 0.5f),
+                                    band(p));
+                },
+                solid(cap));
         }
     }
 }
 
 // At 16 px every pixel counts, so that size is drawn by hand.
 constexpr const char* icon_16[16] = {
-    "kkkkkk..........",
-    "kllllk..........",
-    "kgiigk..........",
-    "krrrrkkkkk......",
-    "krrkkyyyykkk....",
-    "krkyyyyykwwwk...",
-    "kdkyhhyykwkwk...",
-    "kkyhyyyykwwwkk..",
-    "kkyyyyyyykkkkkk.",
-    "kkykkkyyyyybbbbk",
-    "kkkoookyyyyBBkk.",
-    "kkoookycccckkk..",
-    "krkooccccccck...",
-    "kdkooccccccck...",
-    "kkkkkocccckk....",
-    ".....kkkkk......",
+    "kkkkkk..........", "kllllk..........", "kgiigk..........", "krrrrkkkkk......",
+    "krrkkyyyykkk....", "krkyyyyykwwwk...", "kdkyhhyykwkwk...", "kkyhyyyykwwwkk..",
+    "kkyyyyyyykkkkkk.", "kkykkkyyyyybbbbk", "kkkoookyyyyBBkk.", "kkoookycccckkk..",
+    "krkooccccccck...", "kdkooccccccck...", "kkkkkocccckk....", ".....kkkkk......",
 };
 
 Rgba pixel_colour(char key)
 {
     switch (key) {
-    case 'k': return ink;
-    case 'w': return eye_white;
-    case 'y': return bird_body;
-    case 'h': return bird_light;
-    case 'o': return bird_shade;
-    case 'c': return bird_belly;
-    case 'b': return beak;
-    case 'B': return beak_shade;
-    case 'r': return crate_red;
-    case 'l': return crate_light;
-    case 'd': return crate_dark;
-    case 'i': return crate_inside;
-    case 'g': return cap;
-    default: return {0.0f, 0.0f, 0.0f, 0.0f};
+    case 'k':
+        return ink;
+    case 'w':
+        return eye_white;
+    case 'y':
+        return bird_body;
+    case 'h':
+        return bird_light;
+    case 'o':
+        return bird_shade;
+    case 'c':
+        return bird_belly;
+    case 'b':
+        return beak;
+    case 'B':
+        return beak_shade;
+    case 'r':
+        return crate_red;
+    case 'l':
+        return crate_light;
+    case 'd':
+        return crate_dark;
+    case 'i':
+        return crate_inside;
+    case 'g':
+        return cap;
+    default:
+        return {0.0f, 0.0f, 0.0f, 0.0f};
     }
 }
 
@@ -107,7 +116,9 @@ Canvas draw_icon(int size)
     // clear against the desktop.
     draw_crate_hint(canvas, icon_frame, {2.0f, 2.0f, 28.0f, 62.0f});
     const float bird_span = 51.0f;
-    const Frame bird_frame{{(63.0f - bird_span) * unit, (63.0f - bird_span) * unit}, unit * bird_span / 50.0f, size <= 32};
+    const Frame bird_frame{{(63.0f - bird_span) * unit, (63.0f - bird_span) * unit},
+                           unit * bird_span / 50.0f,
+                           size <= 32};
     draw_bird(canvas, bird_frame, size < 48);
     return canvas;
 }

@@ -41,9 +41,11 @@ int main(int argc, char** argv)
     pictures.push_back({"background.png", art::draw_background(), true});
     pictures.push_back({"bird.png", art::draw_bird_image(), false});
     for (int design = 0; design < art::column_designs; ++design)
-        pictures.push_back({"beerstack" + std::to_string(design + 1) + "-w100.png", art::draw_column(design), true});
+        pictures.push_back({"beerstack" + std::to_string(design + 1) + "-w100.png",
+                            art::draw_column(design), true});
     for (const int size : {16, 32, 48, 64, 128, 256})
-        pictures.push_back({"icons/skimwing-" + std::to_string(size) + ".png", art::draw_icon(size), false});
+        pictures.push_back(
+            {"icons/skimwing-" + std::to_string(size) + ".png", art::draw_icon(size), false});
 
     for (const Picture& picture : pictures) {
         std::string error;

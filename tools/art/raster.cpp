@@ -22,12 +22,15 @@ Rgba mix(Rgba a, Rgba b, float t)
 
 Canvas make_canvas(int width, int height, Rgba fill)
 {
-    return {width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill)};
+    return {width, height,
+            std::vector<Rgba>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                              fill)};
 }
 
 void blend(Canvas& canvas, int x, int y, Rgba colour, float coverage)
 {
-    Rgba& dst = canvas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) + static_cast<std::size_t>(x)];
+    Rgba& dst = canvas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
+                              static_cast<std::size_t>(x)];
     const float src_a = colour.a * coverage;
     const float out_a = src_a + dst.a * (1.0f - src_a);
     if (out_a <= 0.0f) {
@@ -119,8 +122,8 @@ float next_between(DetailRandom& random, float low, float high)
 bool save_png(const Canvas& canvas, const std::string& path, bool opaque, std::string& error)
 {
     const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, canvas.width, canvas.height,
-                                                          opaque ? 24 : 32, format);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, canvas.width, canvas.height, opaque ? 24 : 32, format);
     if (surface == nullptr) {
         error = std::string("cannot create a surface: ") + SDL_GetError();
         return false;
@@ -134,7 +137,9 @@ bool save_png(const Canvas& canvas, const std::string& path, bool opaque, std::s
     for (int y = 0; y < canvas.height; ++y) {
         std::uint8_t* row = bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < canvas.width; ++x) {
-            const Rgba& c = canvas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) + static_cast<std::size_t>(x)];
+            const Rgba& c =
+                canvas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.width) +
+                              static_cast<std::size_t>(x)];
             // Fully transparent pixels get one colour so files stay stable.
             const bool clear = !opaque && to_byte(c.a) == 0;
             *row++ = clear ? 0 : to_byte(c.r);

@@ -16,11 +16,26 @@ struct Vec2 {
     float y;
 };
 
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, float k) { return {a.x * k, a.y * k}; }
-inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float length(Vec2 a) { return std::sqrt(dot(a, a)); }
+inline Vec2 operator+(Vec2 a, Vec2 b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, float k)
+{
+    return {a.x * k, a.y * k};
+}
+inline float dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+inline float length(Vec2 a)
+{
+    return std::sqrt(dot(a, a));
+}
 
 // Straight (not premultiplied) colour, every channel 0..1.
 struct Rgba {
@@ -33,8 +48,8 @@ struct Rgba {
 constexpr Rgba hex(std::uint32_t rgb, float alpha = 1.0f)
 {
     return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(rgb & 0xff) / 255.0f, alpha};
+            static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+            alpha};
 }
 
 Rgba mix(Rgba a, Rgba b, float t);
@@ -73,16 +88,21 @@ struct Bounds {
 template <class Sdf, class Shade>
 void paint(Canvas& canvas, const Frame& frame, const Bounds& bounds, Sdf sdf, Shade shade)
 {
-    const int px0 = std::max(0, static_cast<int>(std::floor(frame.origin.x + bounds.x0 * frame.scale)) - 1);
-    const int py0 = std::max(0, static_cast<int>(std::floor(frame.origin.y + bounds.y0 * frame.scale)) - 1);
-    const int px1 = std::min(canvas.width, static_cast<int>(std::ceil(frame.origin.x + bounds.x1 * frame.scale)) + 1);
-    const int py1 = std::min(canvas.height, static_cast<int>(std::ceil(frame.origin.y + bounds.y1 * frame.scale)) + 1);
+    const int px0 =
+        std::max(0, static_cast<int>(std::floor(frame.origin.x + bounds.x0 * frame.scale)) - 1);
+    const int py0 =
+        std::max(0, static_cast<int>(std::floor(frame.origin.y + bounds.y0 * frame.scale)) - 1);
+    const int px1 = std::min(
+        canvas.width, static_cast<int>(std::ceil(frame.origin.x + bounds.x1 * frame.scale)) + 1);
+    const int py1 = std::min(
+        canvas.height, static_cast<int>(std::ceil(frame.origin.y + bounds.y1 * frame.scale)) + 1);
     for (int py = py0; py < py1; ++py) {
         for (int px = px0; px < px1; ++px) {
             const Vec2 p{(static_cast<float>(px) + 0.5f - frame.origin.x) / frame.scale,
                          (static_cast<float>(py) + 0.5f - frame.origin.y) / frame.scale};
             const float d = sdf(p) * frame.scale;
-            const float coverage = frame.hard_edges ? (d < 0.0f ? 1.0f : 0.0f) : std::clamp(0.5f - d, 0.0f, 1.0f);
+            const float coverage =
+                frame.hard_edges ? (d < 0.0f ? 1.0f : 0.0f) : std::clamp(0.5f - d, 0.0f, 1.0f);
             if (coverage > 0.0f)
                 blend(canvas, px, py, shade(p), coverage);
         }
@@ -91,12 +111,13 @@ void paint(Canvas& canvas, const Frame& frame, const Bounds& bounds, Sdf sdf, Sh
 
 // A shape in `fill`, ringed inside its edge by `width` pixels of `outline`.
 template <class Sdf, class Shade>
-void paint_outlined(Canvas& canvas, const Frame& frame, const Bounds& bounds, Sdf sdf,
-                    Rgba outline, float width, Shade fill)
+void paint_outlined(Canvas& canvas, const Frame& frame, const Bounds& bounds, Sdf sdf, Rgba outline,
+                    float width, Shade fill)
 {
     paint(canvas, frame, bounds, sdf, [&](Vec2) { return outline; });
     const float inset = width / frame.scale;
-    paint(canvas, frame, bounds, [&](Vec2 p) { return sdf(p) + inset; }, fill);
+    paint(
+        canvas, frame, bounds, [&](Vec2 p) { return sdf(p) + inset; }, fill);
 }
 
 inline auto solid(Rgba colour)
