@@ -9,8 +9,6 @@ set(SKIMWING_WEB_PAGE_DIR "${PROJECT_BINARY_DIR}/page" CACHE PATH
 set(SKIMWING_NODE_PATH /usr/share/nodejs CACHE PATH "Where node finds acorn for emscripten")
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${SKIMWING_NODE_PATH}")
 
-option(SKIMWING_WEB_TEST_HOOKS "Let the browser test read the game's frame count and state" OFF)
-
 # The five images and the font, at the paths the game opens, in the
 # page's file system (skimwing.data, fetched by skimwing.js at start).
 set(SKIMWING_WEB_ASSETS background.png bird.png beerstack1-w100.png beerstack2-w100.png

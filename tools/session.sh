@@ -10,6 +10,14 @@
 #                                  in FOLDER, in the background: SESSION_GAME_PID,
 #                                  its output in SESSION_GAME_OUT and SESSION_GAME_ERR
 #   session_game_running
+#   session_state KEY              prints KEY's value from the running game's
+#                                  state line: frame, phase (idle, playing,
+#                                  over), score, bird_row, flaps
+#                                  (src/app/test_seam.hpp; the test build only)
+#   session_wait_state [SECONDS] KEY=VALUE...
+#                                  until every KEY has its VALUE (20 s at most);
+#                                  frame and flaps, which only count up, once
+#                                  they reach it
 #   session_wait_window [SECONDS]  until the game's window, named Skimwing (or
 #                                  SESSION_WINDOW_NAME), is there to stay (60 s
 #                                  at most); prints its id
@@ -52,6 +60,7 @@ SESSION_GAME_PID=
 SESSION_GAME_STATUS=
 SESSION_GAME_OUT=
 SESSION_GAME_ERR=
+SESSION_GAME_STATE=
 SESSION_SAVED_ENVIRONMENT=()
 SESSION_WINDOW_NAME=${SESSION_WINDOW_NAME:-Skimwing}
 
@@ -122,6 +131,7 @@ session_begin() {
     SESSION_WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/skimwing-session.XXXXXX")
     SESSION_GAME_OUT=$SESSION_WORK_DIR/game.out
     SESSION_GAME_ERR=$SESSION_WORK_DIR/game.err
+    SESSION_GAME_STATE=$SESSION_WORK_DIR/game.state
     : >"$SESSION_WORK_DIR/started"
   fi
   if [[ -z "$SESSION_WATCHER_PID" ]]; then
@@ -174,7 +184,8 @@ session_start() {
 }
 
 # The game reads its assets relative to the folder it starts in. COMMAND
-# execs in place of the subshell, so SESSION_GAME_PID is its own.
+# execs in place of the subshell, so SESSION_GAME_PID is its own. A game
+# of the test build writes its state to SESSION_GAME_STATE after every frame.
 session_start_game() {
   local folder=$1
   shift
@@ -183,8 +194,8 @@ session_start_game() {
     session_fail "a game runs already (process $SESSION_GAME_PID)"
     return
   fi
-  rm -f "$SESSION_WORK_DIR/window"
-  (cd "$folder" && exec setsid "$@") </dev/null >"$SESSION_GAME_OUT" 2>"$SESSION_GAME_ERR" &
+  rm -f "$SESSION_WORK_DIR/window" "$SESSION_GAME_STATE"
+  (cd "$folder" && SKIMWING_TEST_STATE=$SESSION_GAME_STATE exec setsid "$@") </dev/null >"$SESSION_GAME_OUT" 2>"$SESSION_GAME_ERR" &
   SESSION_GAME_PID=$!
   SESSION_GAME_STATUS=
   echo "$SESSION_GAME_PID" >>"$SESSION_WORK_DIR/started"
@@ -193,6 +204,65 @@ session_start_game() {
 # Unlike kill -0, counts an ended game that is not yet waited for as ended.
 session_game_running() {
   [[ -n "$SESSION_GAME_PID" ]] && session_alive "$SESSION_GAME_PID"
+}
+
+# The game's state line, as the game last wrote it whole: with its
+# newline, and starting as every state line does.
+session_state_line() {
+  local line
+  [[ -s "$SESSION_GAME_STATE" ]] && IFS= read -r line <"$SESSION_GAME_STATE" &&
+    [[ "$line" == frame=* ]] && echo "${line%"${line##*[! ]}"}"
+}
+
+session_state() {
+  local key=$1 line field
+  line=$(session_state_line) ||
+    session_fail "the game has written no state (a game of the test build, started by session_start_game?)" ||
+    return
+  for field in $line; do
+    if [[ "${field%%=*}" == "$key" ]]; then
+      echo "${field#*=}"
+      return 0
+    fi
+  done
+  session_fail "no $key in the game's state: $line"
+}
+
+session_wait_state() {
+  local seconds=20
+  if [[ "${1-}" =~ ^[0-9]+$ ]]; then
+    seconds=$1
+    shift
+  fi
+  (($# > 0)) || session_fail "session_wait_state: KEY=VALUE to wait for" || return
+  local deadline=$(($(session_now_us) + seconds * 1000000)) line="" field wanted held
+  local -A state
+  while :; do
+    if line=$(session_state_line); then
+      state=()
+      for field in $line; do
+        state[${field%%=*}]=${field#*=}
+      done
+      held=true
+      for wanted in "$@"; do
+        local key=${wanted%%=*} value=${wanted#*=}
+        case "$key" in
+          frame | flaps) [[ "${state[$key]-}" =~ ^[0-9]+$ ]] && ((state[$key] >= value)) || held=false ;;
+          *) [[ "${state[$key]-}" == "$value" ]] || held=false ;;
+        esac
+      done
+      $held && return 0
+    fi
+    if ! session_game_running; then
+      session_fail "the game ended before its state had $*: ${line:-no state}; $(cat "$SESSION_GAME_ERR")"
+      return
+    fi
+    if (($(session_now_us) >= deadline)); then
+      session_fail "the game's state did not reach $* within $seconds s: ${line:-no state written}"
+      return
+    fi
+    sleep 0.02
+  done
 }
 
 # SDL may replace the first window it maps by another when it sets up the

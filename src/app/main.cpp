@@ -8,6 +8,7 @@
 #include "events.hpp"
 #include "frame_loop.hpp"
 #include "platform.hpp"
+#include "test_seam.hpp"
 
 #include <SDL.h>
 
@@ -44,6 +45,7 @@ int main(int, char**)
         report_startup_error("cannot open the closed standard streams on the empty device");
         return 1;
     }
+    start_test_seam();
     static Game game;  // lives as long as the frames do, also where the browser drives them
     std::string error;
     if (!open_display(game.display, error) ||

@@ -6,6 +6,7 @@
 
 #include "game/settings.hpp"
 #include "platform.hpp"
+#include "test_seam.hpp"
 
 #include <algorithm>
 #include <array>
@@ -108,6 +109,7 @@ inline void run_paced_frames(FrameFunction run_frame, void* game)
     bool going = true;
     while (going) {
         going = run_frame(game);
+        note_game_frame(game, static_cast<double>(monotonic_now()) / 1e6);
         sleep_until(next_frame_start(clock, started, monotonic_now()));
         started = monotonic_now();
     }

@@ -6,6 +6,7 @@
 
 #include "pacing.hpp"
 #include "renderer_choice.hpp"
+#include "test_seam.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -43,13 +44,6 @@ constexpr unsigned PROBE_LIFE_S = 10;
 // a library opens a few at a time (a socket, a locale file, a driver).
 constexpr int DESCRIPTOR_HEADROOM = 8;
 
-// Where the device nodes are; the tests point it at a folder of their own.
-const char* device_folder()
-{
-    const char* folder = std::getenv("SKIMWING_DEVICE_FOLDER");
-    return folder != nullptr && *folder != '\0' ? folder : "/dev";
-}
-
 bool has_entry_starting(const std::string& folder, const char* start)
 {
     DIR* entries = opendir(folder.c_str());
@@ -74,7 +68,7 @@ bool has_entry_starting(const std::string& folder, const char* start)
 // nothing to ask.
 bool has_graphics_device()
 {
-    const std::string folder = device_folder();
+    const std::string folder = test_device_folder();
     return has_entry_starting(folder + "/dri", "renderD") ||
            has_entry_starting(folder + "/dri", "card") ||
            access((folder + "/nvidia0").c_str(), F_OK) == 0;

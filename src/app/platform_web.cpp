@@ -28,7 +28,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "web_test_hooks.hpp"
+#include "test_seam.hpp"
 
 namespace skimwing {
 

@@ -23,12 +23,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 session_start_game "$SESSION_WORK_DIR/game" \
   strace -qq -o "$sent" -e trace=write,writev,sendmsg,sendto "$game"
 session_wait_window >/dev/null || exit 1
-before=$(wc -l <"$sent")
-# Two seconds of clicks, then one more for the game to catch up.
+# Less the lines of the test build's state, which the game writes every frame.
+sent_calls() { grep -vc '^write([0-9]*, "frame=' "$sent"; }
+before=$(sent_calls)
+# Two seconds of clicks, then 60 frames more for the game to catch up.
 "$pointer_flood" clicks "$clicks" $((clicks / 2))
-sleep 1
-during=$(($(wc -l <"$sent") - before))
-echo "$during calls sending to the X server during $clicks clicks and a second after"
+frame=$(session_state frame) || exit 1
+session_wait_state 60 "frame=$((frame + 60))" || exit 1
+during=$(($(sent_calls) - before))
+echo "$during calls sending to the X server during $clicks clicks and 60 frames after"
 # Some three seconds of frames send a few hundred; SDL's capture of the
 # mouse made it some 6,000.
 ((during < clicks / 10)) || fail "$during calls sending to the X server for $clicks clicks"

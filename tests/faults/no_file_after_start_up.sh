@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Once the game runs, it touches no file: every image and the font are read
-# at start-up, and nothing is written at all. The real game runs under
-# strace while Space starts, flaps and restarts games; after start-up no
-# system call may name a path, and no read, write or mapping may go to a
-# file rather than to the X server's socket.
+# at start-up, and nothing is written at all but, in this test build, the
+# state file the test reads. The real game runs under strace while Space
+# starts, flaps and restarts games; after start-up no system call may name
+# a path, and no read, write or mapping may go to a file rather than to the
+# X server's socket.
 #   no_file_after_start_up.sh GAME SOURCE_DIR
 # shellcheck source=../support/game_test.sh
 source "$(dirname "$0")/../support/game_test.sh"
@@ -25,14 +26,16 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 session_start_game "$source" strace -f -ttt -yy -o "$trace" \
   -e trace=%file,%desc,%memory,/clock_nanosleep "$game"
 session_wait_window >/dev/null || exit 1
-sleep 1
+session_wait_state 60 frame=30 || exit 1
 # Two games: each starts and flaps, then falls out of the picture and ends.
-for game_number in 1 2; do
-  for flap in 1 2 3; do
+flaps=0
+for _ in 1 2; do
+  for _ in 1 2 3; do
     session_key space
-    sleep 0.3
+    flaps=$((flaps + 1))
+    session_wait_state 30 "flaps=$flaps" || exit 1
   done
-  sleep 3
+  session_wait_state 30 phase=over || exit 1
 done
 
 game_pid=$(pgrep -P "$SESSION_GAME_PID")
@@ -58,7 +61,11 @@ fi
 # as N<UNIX-STREAM:[...]>, N<pipe:[...]>, N<anon_inode:[eventfd]>; a path
 # comes as a string first, or after a folder's descriptor or AT_FDCWD,
 # which shows the working folder as AT_FDCWD</path>.
-touched=$(grep -E '\("|[(, =]([0-9]+|AT_FDCWD)</' <<<"$running" || true)
+# The test build's state file (SESSION_GAME_STATE), which this test reads,
+# is the one file the game writes while it runs; the game players get has
+# none.
+touched=$(grep -vF "<$(realpath -m "$SESSION_GAME_STATE")>" <<<"$running" |
+  grep -E '\("|[(, =]([0-9]+|AT_FDCWD)</' || true)
 if [[ -n "$touched" ]]; then
   echo "FAIL: the running game touched files:" >&2
   echo "$touched" | head -20 >&2

@@ -20,7 +20,7 @@ touch "$devices/dri/renderD128"
 catch_probe_child() {
   local attempt deadline
   for attempt in 1 2 3 4 5; do
-    session_start_game "$source" env "SKIMWING_DEVICE_FOLDER=$devices" "$game"
+    session_start_game "$source" env "SKIMWING_TEST_DEVICE_FOLDER=$devices" "$game"
     game_pid=$SESSION_GAME_PID
     child=
     deadline=$(($(session_now_us) + 3000000))

@@ -43,7 +43,7 @@ done
 failed=0
 for devices in /nonexistent "$work/dev"; do
   echo "--- SDL_VIDEODRIVER=wayland, device folder $devices"
-  (cd "$source" && exec env SDL_VIDEODRIVER=wayland "SKIMWING_DEVICE_FOLDER=$devices" \
+  (cd "$source" && exec env SDL_VIDEODRIVER=wayland "SKIMWING_TEST_DEVICE_FOLDER=$devices" \
     "$game") >"$work/out" 2>"$work/err" &
   game_pid=$!
   # A start-up that fails does so within a few seconds; one still going

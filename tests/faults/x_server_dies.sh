@@ -18,9 +18,11 @@ for case in "KILL 0" "KILL 3" "TERM 3"; do
   display=$DISPLAY
   session_start_game "$source" "$game"
   session_wait_window >/dev/null || exit 1
+  # A press every 15 frames, four a second.
   for ((i = 0; i < seconds * 4; i++)); do
     session_key space
-    sleep 0.25
+    frame=$(session_state frame) || exit 1
+    session_wait_state "frame=$((frame + 15))" || exit 1
   done
   kill -"$signal" "$SESSION_X11_SERVER_PID"
   session_wait_exit 30

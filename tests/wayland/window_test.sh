@@ -58,9 +58,9 @@ different=$(differing_pixels "$pictures/x11.png" "$pictures/$kind.png")
   fail "the start-up picture differs from the one under X11 in $different pixels (see $pictures)"
 
 # The bird leaves its start-up place once Space starts the game.
-for _ in 1 2 3; do
+for flaps in 1 2 3; do
   session_key space
-  sleep 0.3
+  session_wait_state "flaps=$flaps" || fail "Space made no flap"
 done
 session_game_running || fail "the game ended after Space: $(cat "$SESSION_GAME_ERR")"
 session_screenshot "$pictures/$kind-play.png"

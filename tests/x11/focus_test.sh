@@ -4,19 +4,17 @@
 # comes back three times is one flap, however often the X server repeats
 # it; a press after the focus came back is a flap, also when Space was let
 # go while another window had the focus, and also without the X server's
-# repeats of a held key.
-#   focus_test.sh GAME BIRD_ROWS_LIBRARY
+# repeats of a held key. The flaps are the game's own count, from its
+# state (tools/session.sh's session_state).
+#   focus_test.sh GAME
 set -euo pipefail
-game=$1 bird_rows=$2
+game=$1
 # shellcheck source=../support/game_test.sh
 source "$(dirname "$0")/../support/game_test.sh"
 
 session_start x11+openbox 1000x550 || exit 1
 make_game_folder "$SESSION_WORK_DIR/game"
-rows=$SESSION_WORK_DIR/rows
-# A library preloaded ahead of AddressSanitizer's own is fine for this one.
-session_start_game "$SESSION_WORK_DIR/game" env LD_PRELOAD="$bird_rows" SKIMWING_BIRD_ROWS="$rows" \
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$game"
+session_start_game "$SESSION_WORK_DIR/game" "$game"
 window=$(session_wait_window) || exit 1
 
 # The other window the focus goes to; ended with the session's own.
@@ -34,24 +32,19 @@ focus() {
   sleep 0.4  # as long as a player takes, and long enough for the X server's repeats
 }
 
-# The flaps so far: frames where the bird goes up four rows or more and its
-# step upward grows by two or more at once (a new game starts with one too;
-# a crash only stops the bird).
-flaps() {
-  [[ -s "$rows" ]] || { echo 0 && return; }
-  awk 'NR > 1 { step = $1 - last; if (NR > 2 && step <= -4 && step <= previous - 2) n++; previous = step }
-       { last = $1 } END { print n + 0 }' "$rows"
+# Lets the game run COUNT more frames.
+wait_frames() {
+  local frame
+  frame=$(session_state frame) && session_wait_state "frame=$((frame + $1))"
 }
 
-# Waits (10 s at most) for the flaps expected so far to be drawn, then a
-# moment more for any that should not be.
+# Waits (10 s at most) for the flaps expected so far, then 18 frames more
+# for any that should not be (a new game starts with a flap too).
 expect_flaps() {
-  local expected=$1 what=$2 got deadline=$((SECONDS + 10))
-  while got=$(flaps) && ((got < expected && SECONDS < deadline)); do
-    sleep 0.05
-  done
-  sleep 0.3
-  got=$(flaps)
+  local expected=$1 what=$2 got
+  session_wait_state 10 "flaps=$expected" || true
+  wait_frames 18
+  got=$(session_state flaps)
   echo "$what: $got flaps in all"
   [[ "$got" -eq "$expected" ]] || fail "$what: $got flaps in all, not $expected"
 }
@@ -85,7 +78,7 @@ xdotool keydown space
 focus "$other"
 focus "$window"
 xdotool keyup space
-sleep 0.1
+wait_frames 6
 xdotool key space
 expect_flaps 6 "without repeats, a press after Space held back into the window was let go"
 

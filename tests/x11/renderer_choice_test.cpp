@@ -4,6 +4,7 @@
 #include "display.hpp"
 #include "game/settings.hpp"
 #include "renderer_choice.hpp"
+#include "test_seam.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,13 @@ struct DeviceFolder {
             std::filesystem::create_directories((path / node).parent_path());
             std::ofstream{path / node};
         }
-        setenv("SKIMWING_DEVICE_FOLDER", path.c_str(), 1);
+        setenv("SKIMWING_TEST_DEVICE_FOLDER", path.c_str(), 1);
+        start_test_seam();
     }
     ~DeviceFolder()
     {
-        unsetenv("SKIMWING_DEVICE_FOLDER");
+        unsetenv("SKIMWING_TEST_DEVICE_FOLDER");
+        start_test_seam();
         std::filesystem::remove_all(path);
     }
 };

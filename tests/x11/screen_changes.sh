@@ -23,7 +23,7 @@ reference() {
   session_start x11 "$1" || exit 1
   session_start_game "$source" "$game"
   session_wait_window >/dev/null || exit 1
-  sleep 0.5
+  session_wait_state frame=2 || exit 1
   shoot "reference-$1"
   session_stop
   # Both sizes are wider than the picture's shape: bars above and below.

@@ -34,9 +34,9 @@ if [[ "$manager" != none ]]; then
     fail "the window manager does not hold it full-screen: $(xprop -id "$window" _NET_WM_STATE)"
 fi
 
-for _ in 1 2 3; do
+for flaps in 1 2 3; do
   session_key space
-  sleep 0.3
+  session_wait_state "flaps=$flaps" || fail "Space made no flap"
 done
 session_game_running || fail "the game ended after Space: $(cat "$SESSION_GAME_ERR")"
 

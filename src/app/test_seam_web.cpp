@@ -1,4 +1,7 @@
-#include "web_test_hooks.hpp"
+// The test seam in the page: what the browser test reads of the running
+// game, through functions its script calls, and the renderer it asks for
+// in the page's address.
+#include "test_seam.hpp"
 
 #include "frame_loop.hpp"
 
@@ -45,12 +48,14 @@ EM_JS(int, renderer_in_address, (), {
 
 }  // namespace
 
+void start_test_seam() {}
+
 void note_animation_frame()
 {
     ++record.animation_frames;
 }
 
-void note_game_frame(void* game, double timestamp_ms)
+void note_game_frame(const void* game, double timestamp_ms)
 {
     const Game& running = *static_cast<const Game*>(game);
     const GameState& state = running.state;
@@ -81,6 +86,11 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict)
     default:
         return false;
     }
+}
+
+const char* test_device_folder()
+{
+    return "/dev";
 }
 
 }  // namespace skimwing

@@ -1,0 +1,23 @@
+// The game as players get it: no state is written, nothing is read from
+// the environment, and the renderer probe asks as usual.
+#include "test_seam.hpp"
+
+namespace skimwing {
+
+void start_test_seam() {}
+
+void note_animation_frame() {}
+
+void note_game_frame(const void*, double) {}
+
+bool test_asks_for_renderer(GraphicsVerdict&)
+{
+    return false;
+}
+
+const char* test_device_folder()
+{
+    return "/dev";
+}
+
+}  // namespace skimwing
