@@ -37,11 +37,16 @@ Phase phase_of(const GameState& state)
     return state.game_active ? PLAYING : IDLE;
 }
 
+// The JavaScript below is not C++: the formatter would break it (=== into == =).
+// clang-format off
+
 // 1 for ?renderer=software, 2 for ?renderer=webgl, else 0.
 EM_JS(int, renderer_in_address, (), {
     const asked = new URLSearchParams(location.search).get("renderer");
-    return asked == = "software" ? 1 : asked == = "webgl" ? 2 : 0;
+    return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
 });
+
+// clang-format on
 
 }  // namespace
 
