@@ -37,15 +37,14 @@ Phase phase_of(const GameState& state)
     return state.game_active ? PLAYING : IDLE;
 }
 
-// The JavaScript below is not C++: the formatter would break it (=== into == =).
+// 1 for ?renderer=software, 2 for ?renderer=webgl, else 0. The body is
+// JavaScript, which clang-format would take for C++ and break (=== into
+// == =).
 // clang-format off
-
-// 1 for ?renderer=software, 2 for ?renderer=webgl, else 0.
 EM_JS(int, renderer_in_address, (), {
     const asked = new URLSearchParams(location.search).get("renderer");
     return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
 });
-
 // clang-format on
 
 }  // namespace
