@@ -21,7 +21,7 @@
 // browser test the frames counted, their timestamps, the phase and score.
 #pragma once
 
-#include "platform.hpp"
+#include "renderer_probe.hpp"
 
 namespace skimwing {
 

@@ -2,8 +2,8 @@
 // the state file, and the renderer probe's answers, from the environment.
 #include "test_seam.hpp"
 
-#include "frame_loop.hpp"
 #include "game/world.hpp"
+#include "game_frame.hpp"
 
 #include <array>
 #include <cstdio>

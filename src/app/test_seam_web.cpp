@@ -3,7 +3,7 @@
 // in the page's address.
 #include "test_seam.hpp"
 
-#include "frame_loop.hpp"
+#include "game_frame.hpp"
 
 #include <emscripten.h>
 
@@ -40,11 +40,15 @@ Phase phase_of(const GameState& state)
     return state.game_active ? PLAYING : IDLE;
 }
 
-// 1 for ?renderer=software, 2 for ?renderer=webgl, else 0.
+// 1 for ?renderer=software, 2 for ?renderer=webgl, else 0. The body is
+// JavaScript, which clang-format would take for C++ and break (=== into
+// == =).
+// clang-format off
 EM_JS(int, renderer_in_address, (), {
     const asked = new URLSearchParams(location.search).get("renderer");
-    return asked == = "software" ? 1 : asked == = "webgl" ? 2 : 0;
+    return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
 });
+// clang-format on
 
 }  // namespace
 
@@ -59,7 +63,7 @@ void note_game_frame(const void* game, double timestamp_ms)
 {
     const Game& running = *static_cast<const Game*>(game);
     const GameState& state = running.state;
-    record.renderer = static_cast<int>(running.display.renderer_path);
+    record.renderer = static_cast<int>(running.screen.renderer_path);
     ++record.game_frames;
     record.frame_times[static_cast<std::size_t>(record.game_frames % KEPT_FRAMES)] = timestamp_ms;
     const Phase phase = phase_of(state);

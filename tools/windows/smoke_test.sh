@@ -4,7 +4,8 @@
 # might have), it fills the screen, shows the same start-up picture as the
 # Linux game, starts on Space, shows the game-over line about 1 s later when
 # the bird is left to fall (60 frames a second, not as fast as it can),
-# ends with status 0 on the window's close request and on Alt+F4, and without
+# ends with status 0 on the window's close request and on Alt+F4, leaves
+# asking OpenGL to its probe program (skimwing-probe.exe), and without
 # assets/background.png ends non-zero, naming the file on the standard
 # error and in a message box. Called by tools/windows/check, with WINEPREFIX
 # set; prints what a frame costs while the game waits for Space.
@@ -20,7 +21,10 @@ fail() {
   exit 1
 }
 
+# shellcheck source=../session.sh
 source tools/session.sh
+# shellcheck source=../pictures.sh
+source tools/pictures.sh
 trap session_stop EXIT
 shots=build-windows/smoke
 mkdir -p "$shots"
@@ -61,13 +65,31 @@ play_on_screen 1000x550
 shown_by=$(($(session_now_us) + 30000000))
 while :; do
   session_screenshot "$shots/idle.png"
-  differing=$(compare -metric AE -fuzz 3% "$shots/idle.png" docs/screenshot-idle.png null: 2>&1 || true)
-  [[ $differing =~ ^[0-9]+$ ]] && ((differing < 2750)) && break
+  if differing=$(differing_pixels -fuzz 3% "$shots/idle.png" docs/screenshot-idle.png 2>&1); then
+    ((differing < 2750)) && break
+    differing="it differs in $differing of 550000 pixels"
+  fi
   (($(session_now_us) < shown_by)) ||
-    fail "the start-up picture differs from the Linux one in $differing of 550000 pixels ($shots/idle.png)"
+    fail "the start-up picture is not the Linux one: $differing ($shots/idle.png)"
   sleep 0.2
 done
 echo "smoke test: the start-up picture differs from the Linux one in $differing pixels"
+
+# The renderer probe is a program of its own, which the game starts: it
+# answers with its verdict as its status ('g', 's' or 'n'), and OpenGL,
+# which stays loaded in the process that asks, never comes into the game's.
+probe_status=0
+(cd "$game" && wine skimwing-probe.exe) || probe_status=$?
+case $probe_status in
+  103) answer="a graphics processor" ;;
+  115) answer="a software rasteriser" ;;
+  110) answer="no accelerated renderer" ;;
+  *) fail "skimwing-probe.exe ended with status $probe_status, not a verdict" ;;
+esac
+opengl=$(grep -iE 'opengl32|libGL' "/proc/$SESSION_GAME_PID/maps" || true)
+[[ -z $opengl ]] || fail "the game has OpenGL loaded: $(head -n 3 <<<"$opengl")"
+echo "smoke test: the probe answers $answer; the game runs without OpenGL in" \
+  "$(awk '/^VmRSS:/ {print $2 " " $3}' "/proc/$SESSION_GAME_PID/status") resident"
 
 # What a waiting frame costs: the CPU time of wine's process over 5 s.
 ticks() { awk '{print $14 + $15}' "/proc/$SESSION_GAME_PID/stat"; }
