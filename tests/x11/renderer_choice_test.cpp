@@ -189,5 +189,37 @@ TEST(RendererChoice, AProbeThatDiesOfASignalFoundNoAcceleratedRenderer)
     stop_renderer_probe(probe);
 }
 
+// The test build takes the probe's answer from SKIMWING_TEST_RENDERER, as
+// the Windows tests under wine need, and asks nothing: no child, also where
+// a device is there to ask. An answer it does not know leaves the probe to ask.
+TEST(RendererChoice, TakesTheAnswerTheTestGives)
+{
+    struct Case {
+        const char* given;
+        bool taken;
+        GraphicsVerdict verdict;
+    };
+    const Case cases[] = {
+        {"gpu", true, GraphicsVerdict::real_gpu},
+        {"software", true, GraphicsVerdict::software_gl},
+        {"none", true, GraphicsVerdict::no_acceleration},
+        {"GPU", false, GraphicsVerdict::no_acceleration},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        setenv("SKIMWING_TEST_RENDERER", c.given, 1);
+        const DeviceFolder devices("dri/renderD128");
+        RendererProbe* probe = start_renderer_probe();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->child > 0, !c.taken);
+        if (c.taken) {
+            EXPECT_EQ(await_renderer_probe(probe), c.verdict);
+        }
+        stop_renderer_probe(probe);
+        unsetenv("SKIMWING_TEST_RENDERER");
+    }
+    start_test_seam();
+}
+
 }  // namespace
 }  // namespace skimwing
