@@ -58,7 +58,7 @@ void expect_at_most_fps_in_any_second(const std::vector<Nanoseconds>& moments)
     }
 }
 
-TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
+TEST(FramePacer, SixHundredFramesTakeTenSecondsAndBarelyMore)
 {
     struct Case {
         const char* name;
@@ -87,7 +87,7 @@ TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
     }
 }
 
-TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
+TEST(FramePacer, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
 {
     struct Case {
         const char* name;
@@ -127,7 +127,7 @@ TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
     }
 }
 
-TEST(Pacing, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
+TEST(FramePacer, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
 {
     const int late_one = 90;  // after a second of frames, whose lengths the pacer knows
     struct Case {
