@@ -43,6 +43,16 @@ over_pixels() {
           -fill white -opaque 'rgb(150,75,0)' -format '%[fx:round(mean*w*h)]' info:
 }
 
+# The zip's game has no test seam to say how far it got: the screen, into
+# FILE, once it shows anything but black (30 s at most).
+shoot_when_drawn() {
+  local file=$1 deadline=$(($(session_now_us) + 30000000))
+  until session_screenshot "$file" && [[ $(convert "$file" -format '%[fx:maxima]' info:) != 0 ]]; do
+    (($(session_now_us) < deadline)) || fail "the screen stayed black for 30 s ($file)"
+    sleep 0.2
+  done
+}
+
 # Wine keeps what it learnt of a display (its size, among others) while its
 # server runs, so each X server here gets a wine server of its own.
 # Starts the game on a fresh screen of SIZE, which its window must fill.
@@ -120,8 +130,7 @@ session_expect_exit 30 0
 # letterboxed), and Alt+F4, which Windows turns into the same close
 # request, ends the game.
 play_on_screen 1920x1080
-sleep 1
-session_screenshot "$shots/idle-1920x1080.png"
+shoot_when_drawn "$shots/idle-1920x1080.png"
 session_key alt+F4
 session_expect_exit 30 0
 
@@ -129,8 +138,7 @@ session_expect_exit 30 0
 rm "$game/assets/background.png"
 session_start_game "$game" wine skimwing.exe
 session_wait_window 120 >/dev/null  # the message box, titled like the game
-sleep 0.5
-session_screenshot "$shots/missing-background.png"
+shoot_when_drawn "$shots/missing-background.png"
 session_key Return
 session_wait_exit 30
 ((SESSION_GAME_STATUS != 0 && SESSION_GAME_STATUS != 124)) ||
