@@ -29,7 +29,10 @@ _NET_WM_NAME(UTF8_STRING) = "Skimwing"'
 start_starved() {
   local folder=$1 settings=$2 window shown
   # shellcheck disable=SC2016 # expanded by the inner shell
-  session_start_game "$SESSION_WORK_DIR/$folder" bash -c "$settings exec \"\$0\"" "$game"
+  # Without the test seam's state file, which would take a descriptor the
+  # game players get does not.
+  session_start_game "$SESSION_WORK_DIR/$folder" env -u SKIMWING_TEST_STATE \
+    bash -c "$settings exec \"\$0\"" "$game"
   if window=$(session_wait_window 15 2>/dev/null); then
     shown=$(xprop -id "$window" WM_NAME _NET_WM_NAME)
     kill -TERM "$SESSION_GAME_PID"
