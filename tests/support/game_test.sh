@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # What the script tests of the real game share, on top of tools/session.sh
-# (which this sources):
+# and tools/pictures.sh (which this sources):
 #   fail MESSAGE              says FAIL: MESSAGE and exits with 1
 #   make_game_folder FOLDER   FOLDER/assets with stand-in images of the
 #                             game's sizes and the game's own font, so the
@@ -12,6 +12,8 @@
 
 # shellcheck source=../../tools/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/session.sh"
+# shellcheck source=../../tools/pictures.sh
+source "$SESSION_REPOSITORY/tools/pictures.sh"
 trap session_stop EXIT
 
 fail() {

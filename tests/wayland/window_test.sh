@@ -25,11 +25,6 @@ screenshot_when_drawn() {
   done
 }
 
-# ImageMagick 6 prints the count alone, 7 adds it normalised in brackets.
-differing_pixels() {
-  { compare -metric AE "$1" "$2" null: 2>&1 || true; } | awk '{print $1}'
-}
-
 # The picture to compare with: the game's start-up picture under X11, in
 # its own window, with the game's own art.
 session_start x11 "$size" || exit 1
@@ -53,7 +48,7 @@ until session_fullscreen && [[ "$(session_window_geometry)" == "$size+0+0" ]]; d
 done
 
 screenshot_when_drawn "$pictures/$kind.png"
-different=$(differing_pixels "$pictures/x11.png" "$pictures/$kind.png")
+different=$(differing_pixels "$pictures/x11.png" "$pictures/$kind.png") || fail "see $pictures"
 [[ "$different" == 0 ]] ||
   fail "the start-up picture differs from the one under X11 in $different pixels (see $pictures)"
 
@@ -64,7 +59,7 @@ for _ in 1 2 3; do
 done
 session_game_running || fail "the game ended after Space: $(cat "$SESSION_GAME_ERR")"
 session_screenshot "$pictures/$kind-play.png"
-[[ "$(differing_pixels "$pictures/$kind.png" "$pictures/$kind-play.png")" != 0 ]] ||
-  fail "the picture did not change after Space"
+different=$(differing_pixels "$pictures/$kind.png" "$pictures/$kind-play.png") || fail "see $pictures"
+[[ "$different" != 0 ]] || fail "the picture did not change after Space"
 
 end_game_cleanly "$ending"

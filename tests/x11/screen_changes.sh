@@ -41,10 +41,11 @@ expect_screen() {
   local deadline=$(($(session_now_us) + 10000000))
   while (($(session_now_us) < deadline)); do
     shoot now
-    # ImageMagick 7 (Debian testing) gives the count with its fraction: "0 (0)".
-    differing=$({ compare -metric AE "$shots/now.png" "$shots/reference-$size.png" null: 2>&1 ||
-      true; } | awk '{print $1}')
-    [[ "$differing" == 0 ]] && break
+    # Until the screen has taken the new size, the two cannot be compared.
+    if differing=$(differing_pixels "$shots/now.png" "$shots/reference-$size.png" 2>&1); then
+      [[ "$differing" == 0 ]] && break
+      differing="$differing pixels differ"
+    fi
     sleep 0.2
   done
   if [[ "$differing" == 0 ]]; then
@@ -52,7 +53,7 @@ expect_screen() {
   else
     kept=${TMPDIR:-/tmp}/skimwing-screen-${what// /-}.png
     cp "$shots/now.png" "$kept"
-    echo "FAIL: $what: $differing pixels differ from a game started at $size ($kept)" >&2
+    echo "FAIL: $what: not the picture of a game started at $size: $differing ($kept)" >&2
     failed=1
   fi
 }

@@ -20,7 +20,10 @@ fail() {
   exit 1
 }
 
+# shellcheck source=../session.sh
 source tools/session.sh
+# shellcheck source=../pictures.sh
+source tools/pictures.sh
 trap session_stop EXIT
 shots=build-windows/smoke
 mkdir -p "$shots"
@@ -61,10 +64,12 @@ play_on_screen 1000x550
 shown_by=$(($(session_now_us) + 30000000))
 while :; do
   session_screenshot "$shots/idle.png"
-  differing=$(compare -metric AE -fuzz 3% "$shots/idle.png" docs/screenshot-idle.png null: 2>&1 || true)
-  [[ $differing =~ ^[0-9]+$ ]] && ((differing < 2750)) && break
+  if differing=$(differing_pixels -fuzz 3% "$shots/idle.png" docs/screenshot-idle.png 2>&1); then
+    ((differing < 2750)) && break
+    differing="it differs in $differing of 550000 pixels"
+  fi
   (($(session_now_us) < shown_by)) ||
-    fail "the start-up picture differs from the Linux one in $differing of 550000 pixels ($shots/idle.png)"
+    fail "the start-up picture is not the Linux one: $differing ($shots/idle.png)"
   sleep 0.2
 done
 echo "smoke test: the start-up picture differs from the Linux one in $differing pixels"
