@@ -49,10 +49,15 @@ bool run_frame(Game& game)
     SDL_PumpEvents();
     PendingEvents pending{game.gate, {}, 0, 0};
     step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });
+    paint_frame(game);
+    return game.state.running;
+}
+
+void paint_frame(Game& game)
+{
     begin_frame(game.display);
     draw_frame(game.display.renderer, game.state, game.assets, game.lines);
     show_frame(game.display);
-    return game.state.running;
 }
 
 }  // namespace skimwing

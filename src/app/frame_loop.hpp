@@ -25,4 +25,8 @@ struct Game {
 // a quit request among the events still lets this frame finish.
 bool run_frame(Game& game);
 
+// Paints and shows the world as it is, without a step: what run_frame
+// shows, and what a page holding the game shows again after a resize.
+void paint_frame(Game& game);
+
 }  // namespace skimwing

@@ -17,7 +17,9 @@
 // runs on a graphics processor, else SDL's software renderer.
 #include "platform.hpp"
 
+#include "canvas_web.hpp"
 #include "frame_gate.hpp"
+#include "frame_loop.hpp"
 #include "renderer_choice.hpp"
 
 #include <SDL.h>
@@ -82,15 +84,30 @@ struct FrameLoop {
 FrameLoop loop;
 
 // One animation frame: at most one game frame, when the gate lets it
-// through. Returning false ends the animation frames.
+// through. Returning false ends the animation frames. While the page holds
+// the game, no game frame runs: the held picture is only painted again
+// when the canvas lost it, and the press that ends the hold starts
+// a new schedule, its game frame at once.
 EM_BOOL on_animation_frame(double timestamp, void*)
 {
+    note_animation_frame();
+    Game& game = *static_cast<Game*>(loop.game);
+    fit_window_to_canvas(game.display.window,
+                         game.display.renderer_path != RendererPath::accelerated);
+    if (page_holds_game()) {
+        loop.opened = false;
+        // A canvas that changed size lost its picture: the window system's
+        // word for that is the screen's stale bars.
+        if (game.display.bars_stale) {
+            paint_frame(game);
+        }
+        return EM_TRUE;
+    }
     const Nanoseconds now = from_milliseconds(timestamp);
     if (!loop.opened) {
         loop.gate = open_gate(now);
         loop.opened = true;
     }
-    note_animation_frame();
     if (!frame_due(loop.gate, now)) {
         return EM_TRUE;
     }
