@@ -3,6 +3,7 @@
 
 # The libraries and the test framework are built once per version into the
 # project's cache, outside every build tree, and reused from there.
+# shellcheck disable=SC2034  # read by the scripts that source this
 WEB_CACHE="${SKIMWING_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skimwing}/web"
 WEB_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 WEB_REPO="$(cd "$WEB_TOOLS/../.." && pwd)"
@@ -12,30 +13,31 @@ WEB_REPO="$(cd "$WEB_TOOLS/../.." && pwd)"
 export NODE_PATH=/usr/share/nodejs
 # Emscripten's output fetches its files itself; node 20's own fetch would
 # take over and fail on file paths.
+# shellcheck disable=SC2034  # read by the scripts that source this
 NODE_RUN=(node --no-experimental-fetch)
 # Third-party code gets four jobs at most: the machine is shared.
+# shellcheck disable=SC2034  # read by the scripts that source this
 WEB_JOBS=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 
 web_say() { echo "skimwing web: $*" >&2; }
 web_fail() { web_say "$*"; exit 1; }
 
-# Configures and builds the game with the libraries of PREFIX: the CMake
-# tree in BUILD, the page in PAGE. Further arguments go to CMake.
+# Configures and builds the game with the CMake preset PRESET (web or
+# web-check, which say where the tree and the page go) and the libraries
+# of PREFIX, this machine's. Further arguments go to CMake.
 web_build_game() {
-  local prefix=$1 build=$2 page=$3
-  shift 3
-  mkdir -p "$page"
-  emcmake cmake -S "$WEB_REPO" -B "$build" -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
-    -DSKIMWING_WERROR=ON \
-    -DSKIMWING_WEB_PAGE_DIR="$page" \
-    "$@" >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log" >&2; web_fail "configuring the game for the browser failed"; }
-  cmake --build "$build" || web_fail "building the game for the browser failed"
-  web_finish_page "$page"
+  local preset=$1 prefix=$2
+  shift 2
+  local log="$WEB_REPO/build-web/$preset.configure.log"
+  mkdir -p "$WEB_REPO/build-web"
+  (cd "$WEB_REPO" && cmake --preset "$preset" -Wno-dev \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@") >"$log" 2>&1 ||
+    { cat "$log" >&2; web_fail "configuring the game for the browser failed"; }
+  (cd "$WEB_REPO" && cmake --build --preset "$preset") || web_fail "building the game for the browser failed"
+  case "$preset" in
+    web) web_finish_page "$WEB_REPO/build-web" ;;
+    web-check) web_finish_page "$WEB_REPO/build-web/test" ;;
+  esac
 }
 
 # The files a browser fetches: the page and what it loads, the manifest and

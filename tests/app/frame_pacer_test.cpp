@@ -1,5 +1,5 @@
-#include "pacing.hpp"
-#include "platform.hpp"
+#include "clock.hpp"
+#include "frame_pacer.hpp"
 
 #include <gtest/gtest.h>
 
