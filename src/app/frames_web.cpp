@@ -5,8 +5,10 @@
 // game (main's static Game) lives as long as the page. Once the frame
 // function says the game ends, the animation frames stop; what is left goes
 // with the page. The animation frame pacer (animation_frame_pacer.hpp)
-// keeps the game at FPS frames a second whatever the display's rate, and
-// the animation frames pace the presents: a frame presents at once.
+// keeps the game at FPS frames a second whatever the display's rate (to
+// COARSE_CLOCK_SLACK: browsers coarsen their clock to 100 us steps, against
+// timing attacks), and the animation frames pace the presents: a frame
+// presents at once.
 #include "animation_frame_pacer.hpp"
 #include "frames.hpp"
 
