@@ -1,6 +1,7 @@
-// Internal to the drawing: only draw.cpp and the tests' support include
-// this, so that the tests can look at the picture with the collision
-// outlines on and off in one build. The game draws through draw_frame.
+// Internal to the drawing: only draw.cpp and the picture tests' fixture
+// (tests/render/picture.hpp) include this, so that the tests can look at the
+// picture with the collision outlines on and off in one build. The game
+// draws through draw_frame.
 #pragma once
 
 #include "draw.hpp"

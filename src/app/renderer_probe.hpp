@@ -21,8 +21,9 @@ struct RendererProbe;
 
 // Starts asking, where the machine has anything that could answer. Called
 // by start-up before SDL starts, so that the question can be answered while
-// SDL starts and the window opens. May return nullptr (nothing needs
-// holding, or no probe could start); every function below takes that.
+// SDL starts and the window opens. Returns the probe's record, made here
+// and freed by stop_renderer_probe, or nullptr (nothing needs holding, or
+// no probe could start); every function below takes either.
 RendererProbe* start_renderer_probe();
 
 // The answer, waited for a bounded time. Called once, by the renderer's
@@ -34,8 +35,9 @@ GraphicsVerdict await_renderer_probe(RendererProbe* probe);
 // frame while the game runs. True once nothing is left of it but the record.
 bool reap_renderer_probe(RendererProbe* probe);
 
-// Ends a probe that may still run, without waiting, frees its record and
-// sets `probe` to nullptr; safe to call again. Called at shutdown.
+// Ends a probe that may still run, frees its record and sets `probe` to
+// nullptr; safe to call again. Called at shutdown; a child that takes a
+// moment to go is not waited for where the system lets it be left.
 void stop_renderer_probe(RendererProbe*& probe);
 
 }  // namespace skimwing

@@ -40,7 +40,7 @@ Nanoseconds steady(int)
 void expect_at_most_fps_a_second(const std::vector<Nanoseconds>& starts)
 {
     for (std::size_t i = 0; i + FPS < starts.size(); ++i) {
-        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND - BROWSER_CLOCK_SLACK)
+        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND - COARSE_CLOCK_SLACK)
             << "game frames " << i << " to " << i + FPS;
     }
 }
