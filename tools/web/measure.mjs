@@ -10,7 +10,7 @@
 //            installability check's answer, and an offline reload
 // (both unless named). The figures are for reading, never for a test.
 import { spawn } from "node:child_process";
-import { readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -130,9 +130,12 @@ async function visit(context, label) {
     await cdp.send("Network.emulateNetworkConditions", { offline: false, ...conditions });
     await cdp.send("Network.setCacheDisabled", { cacheDisabled: false });
     await page.goto(`${address}?renderer=software`);
-    await page.waitForFunction(() => performance.getEntriesByName("skimwing-first-picture").length > 0,
-                               null, { timeout: 120_000 });
-    const first = await page.evaluate(() => performance.getEntriesByName("skimwing-first-picture")[0].startTime);
+    // The first game frame's animation frame, on the page's own clock from
+    // the start of the navigation: the first picture shows in it.
+    await page.waitForFunction(() => {
+      try { return Module._skimwing_test_game_frames() > 0; } catch { return false; }
+    }, null, { timeout: 120_000, polling: 10 });
+    const first = await page.evaluate(() => Module._skimwing_test_game_frame_time(1));
     await page.waitForTimeout(300);
     console.log(`  ${label}: ${bytes} bytes on the wire, first picture after ${(first / 1000).toFixed(2)} s`);
   } };
@@ -147,14 +150,18 @@ async function network() {
     const context = await browser.newContext({ viewport: { width: 1000, height: 550 } });
     const first = await visit(context, `${name}, first visit`);
     await first.run(conditions);
-    await first.page.evaluate(() => navigator.serviceWorker.ready);
-    await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    // A page with an offline worker: once it has taken the page.
+    await first.page.waitForFunction(() => !("serviceWorker" in navigator) ||
+      navigator.serviceWorker.controller !== null || !document.querySelector('link[rel="manifest"]'),
+    null, { timeout: 60_000 });
     const installable = await first.cdp.send("Page.getInstallabilityErrors");
+    if (name.startsWith("10")) {
+      console.log(`  the installability check: ${JSON.stringify(installable.installabilityErrors)}`);
+    }
     await first.page.close();
     const second = await visit(context, `${name}, second visit`);
     await second.run(conditions);
-    if (name.startsWith("10")) {
-      console.log(`  the installability check: ${JSON.stringify(installable.installabilityErrors)}`);
+    if (name.startsWith("10") && installable.installabilityErrors.every((e) => e.errorId !== "no-manifest")) {
       await context.setOffline(true);
       await second.page.reload();
       await ready(second.page);
@@ -166,9 +173,34 @@ async function network() {
   }
 }
 
+// The installability check in a profile of its own, as a person's browser
+// has it (the contexts above are private, which the check names).
+async function installability() {
+  const profile = mkdtempSync(join(tmpdir(), "skimwing-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: wrapper, args: ["--disable-gpu", "--no-first-run", "--disable-sync"],
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto(`${address}?renderer=software`);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60_000 });
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    const manifest = await cdp.send("Page.getAppManifest");
+    console.log(`  the installability check in a person's profile: ${JSON.stringify(installabilityErrors)}` +
+                ` (manifest ${manifest.url.replace(address, "")}, ${manifest.errors.length} errors)`);
+  } finally {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 try {
   if (what.includes("scale")) await scale();
-  if (what.includes("network")) await network();
+  if (what.includes("network")) {
+    await network();
+    await installability();
+  }
 } finally {
   await browser.close();
   server.kill("SIGTERM");
