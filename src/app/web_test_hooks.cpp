@@ -37,11 +37,15 @@ Phase phase_of(const GameState& state)
     return state.game_active ? PLAYING : IDLE;
 }
 
-// 1 for ?renderer=software, 2 for ?renderer=webgl, else 0.
+// 1 for ?renderer=software, 2 for ?renderer=webgl, else 0. The body is
+// JavaScript, which clang-format would take for C++ and break (=== into
+// == =).
+// clang-format off
 EM_JS(int, renderer_in_address, (), {
     const asked = new URLSearchParams(location.search).get("renderer");
-    return asked == = "software" ? 1 : asked == = "webgl" ? 2 : 0;
+    return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
 });
+// clang-format on
 
 }  // namespace
 
