@@ -19,22 +19,18 @@ WEB_JOBS=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 web_say() { echo "skimwing web: $*" >&2; }
 web_fail() { web_say "$*"; exit 1; }
 
-# Configures and builds the game with the libraries of PREFIX: the CMake
-# tree in BUILD, the page in PAGE. Further arguments go to CMake.
+# Configures and builds the game with the CMake preset PRESET (web or
+# web-check, which say where the tree and the page go) and the libraries
+# of PREFIX, this machine's. Further arguments go to CMake.
 web_build_game() {
-  local prefix=$1 build=$2 page=$3
-  shift 3
-  mkdir -p "$page"
-  emcmake cmake -S "$WEB_REPO" -B "$build" -G Ninja -Wno-dev \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
-    -DSKIMWING_WERROR=ON \
-    -DSKIMWING_WEB_PAGE_DIR="$page" \
-    "$@" >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log" >&2; web_fail "configuring the game for the browser failed"; }
-  cmake --build "$build" || web_fail "building the game for the browser failed"
+  local preset=$1 prefix=$2
+  shift 2
+  local log="$WEB_REPO/build-web/$preset.configure.log"
+  mkdir -p "$WEB_REPO/build-web"
+  (cd "$WEB_REPO" && cmake --preset "$preset" -Wno-dev \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@") >"$log" 2>&1 ||
+    { cat "$log" >&2; web_fail "configuring the game for the browser failed"; }
+  (cd "$WEB_REPO" && cmake --build --preset "$preset") || web_fail "building the game for the browser failed"
 }
 
 # The page's files, raw and gzip'd, one line each, and the totals.
