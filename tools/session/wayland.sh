@@ -135,7 +135,7 @@ session_backend_key() {
     swaymsg -q "[con_id=$window] focus" || true
   fi
   local padding=()
-  if [[ "$key" == space ]]; then
+  if [[ "$SESSION_WAYLAND_SHELL" == xwayland && "$key" == space ]]; then
     # wtype's virtual keyboard numbers its keys in the order it first uses
     # them, from the first keycode up, and sends its own keymap for them.
     # The XWayland of newer sways (1.12 on Debian testing) reads the
@@ -144,9 +144,6 @@ session_backend_key() {
     # (function and keypad keys, which the game ignores) put the wanted key
     # on Space's usual keycode; where XWayland reads wtype's keymap, as on
     # older sways, they change nothing. (Other keys are sent as they are.)
-    # Natively they also take the loss of a fresh keyboard's first key by a
-    # game slow to take its keymap (emulated, or on a slow machine), which
-    # the pause alone does not prevent there.
     local pad
     for pad in F{1..35} KP_{0..9} KP_Add KP_Subtract KP_Divide KP_Decimal KP_Enter KP_Equal \
       KP_Separator KP_Begin KP_Home KP_End KP_Up; do
