@@ -7,9 +7,11 @@
 // scroll round. Run it from a folder that holds `assets`, as the game; it
 // ends on the window system's close request (or SIGTERM).
 #include "assets.hpp"
+#include "clock.hpp"
+#include "frame_pacer.hpp"
 #include "game/settings.hpp"
-#include "pacing.hpp"
 #include "renderer_choice.hpp"
+#include "renderer_probe.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -57,7 +59,7 @@ void copy(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y)
 
 int main()
 {
-    RendererProbe probe = start_renderer_probe();
+    RendererProbe* probe = start_renderer_probe();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fail("cannot start SDL", SDL_GetError());
     }
@@ -102,6 +104,7 @@ int main()
                 SDL_DestroyRenderer(renderer);
                 SDL_DestroyWindow(window);
                 SDL_Quit();
+                stop_renderer_probe(probe);
                 return 0;
             }
         }

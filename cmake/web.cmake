@@ -33,7 +33,12 @@ function(skimwing_web_page target output_directory)
   foreach(asset IN LISTS SKIMWING_WEB_ASSETS)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/assets/${asset}")
   endforeach()
-  configure_file("${PROJECT_SOURCE_DIR}/src/app/web/index.html" "${output_directory}/index.html" COPYONLY)
+  set(page "${PROJECT_SOURCE_DIR}/src/app/web/index.html")
+  add_custom_command(OUTPUT "${output_directory}/index.html"
+                     COMMAND ${CMAKE_COMMAND} -E copy "${page}" "${output_directory}/index.html"
+                     DEPENDS "${page}"
+                     VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS "${output_directory}/index.html")
 endfunction()
 
 # Links a test program to run under node, on the same in-memory file system

@@ -1,9 +1,9 @@
 // The game's files at start-up: whole files read into memory (read_file,
-// platform.hpp), PNG images checked before they are decoded, and the font
+// files.hpp), PNG images checked before they are decoded, and the font
 // opened from memory, so that nothing is read from disk once the game runs.
 #pragma once
 
-#include "platform.hpp"
+#include "files.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

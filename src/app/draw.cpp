@@ -1,4 +1,5 @@
 #include "draw.hpp"
+#include "draw_scene.hpp"
 
 #include "game/settings.hpp"
 
@@ -84,7 +85,7 @@ void draw_scene(SDL_Renderer* screen, const GameState& state, const Assets& asse
                 ScoreLines& lines, bool outline_hitboxes)
 {
     // The picture's own white, over all of it (the bars beside it are the
-    // display's: paint_bars).
+    // screen's: paint_bars).
     SDL_SetRenderDrawBlendMode(screen, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(screen, WHITE.r, WHITE.g, WHITE.b, 255);
     const SDL_Rect picture{0, 0, WIDTH, HEIGHT};

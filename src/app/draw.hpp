@@ -35,11 +35,6 @@ struct ScoreLines {
 void draw_frame(SDL_Renderer* screen, const GameState& state, const Assets& assets,
                 ScoreLines& lines);
 
-// draw_frame with the outline switch as a parameter rather than the build's
-// show_hitboxes, so both pictures can be looked at in one build.
-void draw_scene(SDL_Renderer* screen, const GameState& state, const Assets& assets,
-                ScoreLines& lines, bool outline_hitboxes);
-
 void free_score_lines(ScoreLines& lines);
 
 }  // namespace skimwing

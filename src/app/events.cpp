@@ -1,6 +1,6 @@
 #include "events.hpp"
 
-#include "platform.hpp"
+#include "window_system.hpp"
 
 namespace skimwing {
 
@@ -34,29 +34,29 @@ bool is_space(const SDL_KeyboardEvent& key)
 // the order it makes them; returns whether the event is queued. A key-up
 // still comes here, so that a Space released after the focus came back is
 // known to be released.
-int pass_gate(void* data, SDL_Event* event)
+int pass_filter(void* data, SDL_Event* event)
 {
-    EventGate& gate = *static_cast<EventGate*>(data);
+    EventFilter& filter = *static_cast<EventFilter*>(data);
     switch (event->type) {
     case SDL_QUIT:
-        gate.quit_requested.store(true);
+        filter.quit_requested.store(true);
         return 0;
     case SDL_WINDOWEVENT:
         if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            gate.space_held_on_return = space_key_down(gate.window);
+            filter.space_held_on_return = space_key_down(filter.window);
         }
         return 1;
     case SDL_KEYUP:
         if (is_space(event->key)) {
-            gate.space_held_on_return = false;
+            filter.space_held_on_return = false;
         }
         return 0;
     case SDL_KEYDOWN:
         if (event->key.repeat != 0) {
             return 0;
         }
-        if (is_space(event->key) && gate.space_held_on_return) {
-            gate.space_held_on_return = false;
+        if (is_space(event->key) && filter.space_held_on_return) {
+            filter.space_held_on_return = false;
             return 0;
         }
         return 1;
@@ -67,27 +67,27 @@ int pass_gate(void* data, SDL_Event* event)
 
 }  // namespace
 
-void open_event_gate(EventGate& gate, SDL_Window* window)
+void open_event_filter(EventFilter& filter, SDL_Window* window)
 {
-    gate.window = window;
+    filter.window = window;
     for (const Uint32 kind : UNUSED_KINDS) {
         SDL_EventState(kind, SDL_IGNORE);
     }
     SDL_StopTextInput();
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    SDL_SetEventFilter(pass_gate, &gate);
+    SDL_SetEventFilter(pass_filter, &filter);
 }
 
-void check_space_still_held(EventGate& gate)
+void check_space_still_held(EventFilter& filter)
 {
-    if (gate.space_held_on_return && !space_key_down(gate.window)) {
-        gate.space_held_on_return = false;
+    if (filter.space_held_on_return && !space_key_down(filter.window)) {
+        filter.space_held_on_return = false;
     }
 }
 
-bool take_quit_request(EventGate& gate)
+bool take_quit_request(EventFilter& filter)
 {
-    return gate.quit_requested.exchange(false);
+    return filter.quit_requested.exchange(false);
 }
 
 InputEvent to_input_event(const SDL_Event& event)
@@ -99,11 +99,6 @@ InputEvent to_input_event(const SDL_Event& event)
         return event.key.keysym.sym == SDLK_SPACE ? SPACE_PRESS : OTHER_KEY_PRESS;
     }
     return NO_INTEREST;
-}
-
-void preload_key_text_converter()
-{
-    SDL_free(SDL_iconv_string("UTF-8", "ISO-8859-1", " ", 2));
 }
 
 }  // namespace skimwing

@@ -13,7 +13,7 @@ namespace skimwing {
 // events and drops whatever comes after, a quit as readily as a mouse
 // motion. Only what the game uses gets in: fresh key presses and the
 // window's own events. The quit request never waits in the queue at all.
-struct EventGate {
+struct EventFilter {
     std::atomic<bool> quit_requested{false};  // the close request, SIGINT or SIGTERM
     // Space was down when the window got the focus back: its next key-down
     // is SDL's, not the player's.
@@ -21,32 +21,25 @@ struct EventGate {
     SDL_Window* window = nullptr;
 };
 
-// Puts the gate in front of SDL's queue once the window is open, and turns
-// off SDL's capture of the mouse, which costs a round trip to the X server
-// for every click although the game never reads the mouse. `gate` must
-// outlive SDL's events.
-void open_event_gate(EventGate& gate, SDL_Window* window);
+// Puts the filter in front of SDL's queue once the window is open, and turns
+// off SDL's capture of the mouse, which costs a round trip to the window
+// system for every click although the game never reads the mouse. `filter`
+// must outlive SDL's events.
+void open_event_filter(EventFilter& filter, SDL_Window* window);
 
 // Called once a frame, before its events are fetched. A Space let go after
 // the focus came back, before SDL made up its key-down, sends no key-up
 // (SDL had let go of it already), so while one is held from then the
 // keyboard itself is asked.
-void check_space_still_held(EventGate& gate);
+void check_space_still_held(EventFilter& filter);
 
-// Whether a quit request passed the gate since the last call.
-bool take_quit_request(EventGate& gate);
+// Whether a quit request passed the filter since the last call.
+bool take_quit_request(EventFilter& filter);
 
 // The window system's close request (and SIGINT or SIGTERM, which SDL turns
 // into the same event) is the quit request; a fresh key-down is a key press;
 // auto-repeats of a held key and everything else are of no interest. With
-// the gate open neither a quit nor an auto-repeat reaches the queue.
+// the filter open neither a quit nor an auto-repeat reaches the queue.
 InputEvent to_input_event(const SDL_Event& event);
-
-// On X11, SDL turns the text of every key press from Latin-1 into UTF-8
-// through the C library's iconv, which reads its Latin-1 converter from disk
-// on first use. Called once at start-up, this does that first conversion, so
-// the game reads no file once it runs. A failure only means no converter is
-// there, which the game can do without, since it reads no key text.
-void preload_key_text_converter();
 
 }  // namespace skimwing

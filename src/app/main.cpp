@@ -6,8 +6,10 @@
 // FPS frames run per second. All motion counts per frame, so a slow frame
 // slows the game rather than making it jump.
 #include "events.hpp"
-#include "frame_loop.hpp"
-#include "platform.hpp"
+#include "frames.hpp"
+#include "game_frame.hpp"
+#include "start_up.hpp"
+#include "window_system.hpp"
 
 #include <SDL.h>
 
@@ -32,7 +34,7 @@ void shut_down(Game& game)
 {
     free_score_lines(game.lines);
     free_assets(game.assets);
-    close_display(game.display);
+    close_screen(game.screen);
 }
 
 }  // namespace
@@ -44,19 +46,23 @@ int main(int, char**)
         report_startup_error("cannot open the closed standard streams on the empty device");
         return 1;
     }
-    static Game game;  // lives as long as the frames do, also where the browser drives them
+    static Game game;  // lives as long as the frames do, also where the system drives them
     std::string error;
-    if (!open_display(game.display, error) ||
-        !load_assets(game.display.renderer, game.assets, error)) {
+    if (!open_screen(game.screen, error) ||
+        !load_assets(game.screen.renderer, game.assets, error)) {
         report_startup_error(naming_any_shortage(error));
         shut_down(game);
         return 1;
     }
-    open_event_gate(game.gate, game.display.window);
+    open_event_filter(game.filter, game.screen.window);
     preload_key_text_converter();
     game.state = make_start_state(unpredictable_seed());
 
-    run_frames([](void* running) { return run_frame(*static_cast<Game*>(running)); }, &game);
+    run_frames(
+        [](void* running, Nanoseconds present_from) {
+            return run_frame(*static_cast<Game*>(running), present_from);
+        },
+        &game);
 
     shut_down(game);
     return 0;

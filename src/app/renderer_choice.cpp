@@ -1,5 +1,7 @@
 #include "renderer_choice.hpp"
 
+#include "window_system.hpp"
+
 #include <array>
 #include <cstring>
 
@@ -11,20 +13,15 @@ constexpr unsigned GL_RENDERER = 0x1F01;
 using GetString = const unsigned char* (*)(unsigned);
 
 // SDL's video drivers that can show a window's pixels without any
-// accelerated renderer: X11 (shared memory, or plain requests), Windows
-// (GDI), the browser (a canvas), and the ones that show nothing. The others,
-// Wayland among them, have no window framebuffer of their own: SDL makes one
-// from a streaming texture of an accelerated renderer.
+// accelerated renderer: the window system's own where it can
+// (video_driver_has_framebuffer), and the ones that show nothing. The
+// others have no window framebuffer of their own: SDL makes one from a
+// streaming texture of an accelerated renderer.
 bool has_own_framebuffer(const char* driver)
 {
-    constexpr std::array<const char*, 5> DRIVERS{"x11", "windows", "emscripten", "offscreen",
-                                                 "dummy"};
-    for (const char* own : DRIVERS) {
-        if (driver != nullptr && std::strcmp(driver, own) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+            video_driver_has_framebuffer(driver));
 }
 
 SDL_Renderer* software_renderer(SDL_Window* window, std::string& error)
@@ -32,7 +29,7 @@ SDL_Renderer* software_renderer(SDL_Window* window, std::string& error)
     // Where the driver has a framebuffer of its own, the software renderer
     // draws straight into it: without this, SDL backs the framebuffer with a
     // texture of its accelerated renderer, which is the software-rasterised
-    // OpenGL again. Where it has none (Wayland), that texture is the only
+    // OpenGL again. Where it has none, that texture is the only
     // way to the screen; its renderer is the first accelerated one SDL
     // offers, which on Mesa's llvmpipe costs less per frame than drawing the
     // whole scene with it.
@@ -91,7 +88,7 @@ bool names_software_rasteriser(const char* gl_renderer)
     return false;
 }
 
-SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe& probe, RendererPath& path,
+SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, RendererPath& path,
                                      std::string& error)
 {
     const GraphicsVerdict verdict = await_renderer_probe(probe);

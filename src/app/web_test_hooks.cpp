@@ -1,6 +1,6 @@
 #include "web_test_hooks.hpp"
 
-#include "frame_loop.hpp"
+#include "game_frame.hpp"
 
 #include <emscripten.h>
 
@@ -58,7 +58,7 @@ void note_game_frame(void* game, double timestamp_ms)
 {
     const Game& running = *static_cast<const Game*>(game);
     const GameState& state = running.state;
-    record.renderer = static_cast<int>(running.display.renderer_path);
+    record.renderer = static_cast<int>(running.screen.renderer_path);
     ++record.game_frames;
     record.frame_times[static_cast<std::size_t>(record.game_frames % KEPT_FRAMES)] = timestamp_ms;
     const Phase phase = phase_of(state);

@@ -6,7 +6,7 @@
 // web_test_hooks_off.cpp, where these do nothing.
 #pragma once
 
-#include "platform.hpp"
+#include "renderer_probe.hpp"
 
 namespace skimwing {
 

@@ -59,16 +59,4 @@ void update_frame(GameState& state)
     }
 }
 
-void step_frame(GameState& state, std::span<const InputEvent> events)
-{
-    std::size_t next = 0;
-    step_frame(state, [&](InputEvent& event) {
-        if (next == events.size()) {
-            return false;
-        }
-        event = events[next++];
-        return true;
-    });
-}
-
 }  // namespace skimwing

@@ -6,7 +6,6 @@
 #include "world.hpp"
 
 #include <concepts>
-#include <span>
 
 namespace skimwing {
 
@@ -31,8 +30,5 @@ void step_frame(GameState& state, NextEvent&& next_event)
     }
     update_frame(state);
 }
-
-// The same, for a frame whose events are already in a list.
-void step_frame(GameState& state, std::span<const InputEvent> events);
 
 }  // namespace skimwing

@@ -9,11 +9,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace skimwing {
@@ -136,29 +134,6 @@ TEST_F(LoadAssets, NamesTheFirstFileThatFailsAndKeepsWhatItLoaded)
     EXPECT_EQ(assets.bird, nullptr);
 }
 
-// Breaks one file of the game in the working directory in the named way.
-void break_file(const char* path, std::string_view how)
-{
-    Bytes good;
-    std::string reason;
-    read_file(path, good, reason);
-    std::filesystem::remove_all(path);
-    if (how == "directory") {
-        std::filesystem::create_directory(path);
-    } else if (how == "empty") {
-        write_file(path, {});
-    } else if (how == "cut") {
-        write_file(path, testing::cut_short(good, good.size() / 2));
-    } else if (how == "text") {
-        const char* text = "this is not what the game expects\n";
-        write_file(path, Bytes(text, text + std::strlen(text)));
-    } else if (how == "flipped") {
-        write_file(path, testing::flip_bytes(good, 0, 4));
-    } else if (how == "30000x30000") {
-        write_file(path, testing::declare_png_size(good, 30000, 30000));
-    }  // else missing
-}
-
 // Every way a file of the game can be broken stops the loading with a
 // message that names that very file and gives the reason. The whole game's
 // start-up with a few of them is tests/x11/broken_files_test.sh.
@@ -174,18 +149,18 @@ TEST_F(LoadAssets, RefusesEveryBrokenFileNamingItAndTheReason)
                               PIPE_SPRITE_PATHS[1], PIPE_SPRITE_PATHS[2]}) {
         for (auto [how, reason] : {std::pair{"missing", "No such file or directory"},
                                    {"empty", "the file is empty"},
-                                   {"cut", "the file is cut short"},
+                                   {"cut half", "the file is cut short"},
                                    {"text", "not a PNG image"},
-                                   {"flipped", "not a PNG image"},
+                                   {"flip 0 4", "not a PNG image"},
                                    {"directory", "Is a directory"},
-                                   {"30000x30000", "declares a size of 30000 x 30000"}}) {
+                                   {"png-size 30000 30000", "declares a size of 30000 x 30000"}}) {
             cases.push_back({image, how, reason});
         }
     }
     for (auto [how, reason] : {std::pair{"missing", "No such file or directory"},
                                {"empty", "the file is empty"},
                                {"text", "not a usable font"},
-                               {"cut", "the font renders text as nothing visible"}}) {
+                               {"cut half", "the font renders text as nothing visible"}}) {
         cases.push_back({FONT_PATH, how, reason});
     }
     // Without its folder, the first file the game looks for is the background.
@@ -195,8 +170,8 @@ TEST_F(LoadAssets, RefusesEveryBrokenFileNamingItAndTheReason)
         SCOPED_TRACE(c.path + " " + c.how);
         const std::filesystem::path kept = folder.path / "kept";
         std::filesystem::copy(folder.path / "assets", kept);
-        break_file(c.path.c_str(), c.how);
         std::string error;
+        ASSERT_TRUE(testing::break_file(c.path, c.how, error)) << error;
         EXPECT_FALSE(load_assets(renderer, assets, error));
         const std::string file = c.path == "assets" ? BACKGROUND_PATH : c.path;
         const std::string expected = "cannot load \"" + file + "\": ";

@@ -3,10 +3,11 @@
 // normal interval; with SDL's queue full, a quit request still ends the game.
 // Runs the game's real frame on an offscreen screen, which needs no
 // display.
-#include "frame_loop.hpp"
+#include "frame_pacer.hpp"
+#include "frames.hpp"
 #include "game/world.hpp"
+#include "game_frame.hpp"
 #include "offscreen.hpp"
-#include "pacing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
     const Nanoseconds start = monotonic_now();
     FramePacer clock = start_pacer(start);
     // One pass of the loop, as run_frames makes it: the frame, then the wait.
-    run_frame(game);
+    run_frame(game, earliest_present(clock));
     const Nanoseconds ended = monotonic_now();
     const Nanoseconds next = next_frame_start(clock, start, ended);
     sleep_until(next);
@@ -91,7 +92,7 @@ TEST_F(EventFlood, AQuitRequestBehindAFullQueueStillEndsTheGameAfterThisFrame)
 {
     GameState& state = game.state;
     state = make_start_state(7);
-    open_event_gate(game.gate, game.display.window);
+    open_event_filter(game.filter, game.screen.window);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // Auto-repeats and key-ups never get in; fresh presses of another key
     // fill the queue to the last place, and the quit comes after them.
@@ -119,7 +120,7 @@ TEST_F(EventFlood, AQuitRequestBehindAFullQueueStillEndsTheGameAfterThisFrame)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
 
-    EXPECT_FALSE(run_frame(game));
+    EXPECT_FALSE(run_frame(game, PRESENT_AT_ONCE));
     EXPECT_EQ(pending_events(), 0);
     EXPECT_FALSE(state.game_active);  // nothing but the quit took effect
     RecordProperty("queued", std::to_string(queued));

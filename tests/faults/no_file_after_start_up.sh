@@ -27,8 +27,8 @@ session_start_game "$source" strace -f -ttt -yy -o "$trace" \
 session_wait_window >/dev/null || exit 1
 sleep 1
 # Two games: each starts and flaps, then falls out of the picture and ends.
-for game_number in 1 2; do
-  for flap in 1 2 3; do
+for _ in 1 2; do
+  for _ in 1 2 3; do
     session_key space
     sleep 0.3
   done

@@ -11,6 +11,7 @@ game=$1
 source=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/skimwing-seatless.XXXXXX")
 weston_pid=
+# shellcheck disable=SC2317  # run by the EXIT trap; shellcheck 0.9 misses it when the script ends in exit
 leave() {
   [[ -z "$weston_pid" ]] || kill -TERM "$weston_pid" 2>/dev/null
   wait 2>/dev/null

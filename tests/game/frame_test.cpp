@@ -1,6 +1,7 @@
 #include "game/frame.hpp"
 #include "game/input.hpp"
 #include "state_fixtures.hpp"
+#include "step_frame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST(StepFrame, HandsEveryEventToTheRulesInOrderThenUpdatesOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameState state = make_start_state(3);
-        step_frame(state, c.events);
+        testing::step_frame(state, c.events);
         EXPECT_EQ(state.game_active, c.active);
         EXPECT_EQ(state.running, c.running);
         EXPECT_DOUBLE_EQ(state.bird_y, c.bird_y);

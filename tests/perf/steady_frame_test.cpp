@@ -118,14 +118,14 @@ bool sdl2_compat()
 // start-up opens it, on whatever window system the test is run in
 // (SKIMWING_TEST_WINDOW=1, by tests/support/in_session.sh), so that what
 // SDL does to show a frame there is counted too.
-struct Screen {
+struct TestScreen {
     int w;
     int h;
     bool apart;
     bool window = false;
 };
 
-void PrintTo(const Screen& screen, std::ostream* out)
+void PrintTo(const TestScreen& screen, std::ostream* out)
 {
     if (screen.window) {
         *out << "the game's window";
@@ -134,7 +134,7 @@ void PrintTo(const Screen& screen, std::ostream* out)
     *out << screen.w << " x " << screen.h << (screen.apart ? ", painted apart" : "");
 }
 
-// The game's display and assets as start-up makes them, from the working
+// The game's screen and assets as start-up makes them, from the working
 // directory as the game does.
 struct OnWindow {
     Game game;
@@ -142,21 +142,21 @@ struct OnWindow {
 
     OnWindow()
     {
-        if (open_display(game.display, error)) {
-            load_assets(game.display.renderer, game.assets, error);
+        if (open_screen(game.screen, error)) {
+            load_assets(game.screen.renderer, game.assets, error);
         }
     }
     ~OnWindow()
     {
         free_score_lines(game.lines);
         free_assets(game.assets);
-        close_display(game.display);
+        close_screen(game.screen);
     }
     OnWindow(const OnWindow&) = delete;
     OnWindow& operator=(const OnWindow&) = delete;
 };
 
-class SteadyFrame : public ::testing::TestWithParam<Screen> {
+class SteadyFrame : public ::testing::TestWithParam<TestScreen> {
   protected:
     std::optional<testing::Offscreen> offscreen;
     std::optional<OnWindow> on_window;
@@ -183,9 +183,9 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
-        paint_stale_bars(game->display);
-        draw_frame(game->display.renderer, state, game->assets, game->lines);
-        show_frame(game->display);
+        testing::paint_stale_bars(game->screen);
+        draw_frame(game->screen.renderer, state, game->assets, game->lines);
+        show_frame(game->screen, PRESENT_AT_ONCE);
     }
 
     // What SDL allocates to show a steady frame (its bars not stale):
@@ -193,14 +193,14 @@ class SteadyFrame : public ::testing::TestWithParam<Screen> {
     long presenting_allocations()
     {
         const long before = allocations;
-        present_frame(game->display.renderer, game->display.picture, false);
+        present_frame(game->screen.renderer, game->screen.picture, false, PRESENT_AT_ONCE);
         return allocations - before;
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(sdl_counted) << "SDL's allocator could not be counted";
-        const Screen screen = GetParam();
+        const TestScreen screen = GetParam();
         if (screen.window) {
             if (std::getenv("SKIMWING_TEST_WINDOW") == nullptr) {
                 GTEST_SKIP() << "runs in a window system of its own (tests/support/in_session.sh)";
@@ -267,17 +267,18 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 // The count sees what it must: a new score's text allocates.
 TEST_P(SteadyFrame, TheCountSeesTextBeingMade)
 {
-    draw_frame(game->display.renderer, state, game->assets, game->lines);
+    draw_frame(game->screen.renderer, state, game->assets, game->lines);
     const long before = allocations;
     state.score = 1;
-    draw_frame(game->display.renderer, state, game->assets, game->lines);
+    draw_frame(game->screen.renderer, state, game->assets, game->lines);
     EXPECT_GT(allocations, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SteadyFrame,
-                         ::testing::Values(Screen{WIDTH, HEIGHT, false}, Screen{1920, 1080, true},
-                                           Screen{0, 0, false, true}),
-                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                         ::testing::Values(TestScreen{WIDTH, HEIGHT, false},
+                                           TestScreen{1920, 1080, true},
+                                           TestScreen{0, 0, false, true}),
+                         [](const ::testing::TestParamInfo<TestScreen>& screen) {
                              return screen.param.window ? std::string("window")
                                                         : std::to_string(screen.param.w) + "x" +
                                                               std::to_string(screen.param.h);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "draw.hpp"
+#include "draw_scene.hpp"
 #include "game/world.hpp"
 #include "offscreen.hpp"
 

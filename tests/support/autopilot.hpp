@@ -4,9 +4,9 @@
 // real game can be checked.
 #pragma once
 
-#include "game/frame.hpp"
 #include "game/input.hpp"
 #include "game/world.hpp"
+#include "step_frame.hpp"
 
 #include <span>
 

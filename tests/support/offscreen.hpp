@@ -7,10 +7,11 @@
 #pragma once
 
 #include "assets.hpp"
-#include "display.hpp"
 #include "draw.hpp"
-#include "frame_loop.hpp"
+#include "frames.hpp"
 #include "game/settings.hpp"
+#include "game_frame.hpp"
+#include "screen.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -29,10 +30,22 @@ enum class Painting {
     apart,
 };
 
+// What begin_frame does for the bars, without its part for the window
+// system (which a screen in memory has not, and which would allocate): the
+// bars are painted when the picture is painted straight into the screen and
+// they are stale, as after the screen was made.
+inline void paint_stale_bars(Screen& screen)
+{
+    if (screen.picture == nullptr && screen.bars_stale) {
+        paint_bars(screen.renderer);
+        screen.bars_stale = false;
+    }
+}
+
 struct Offscreen {
     SDL_Surface* surface = nullptr;
-    // What the main loop runs on: game.display.renderer paints into the
-    // surface, game.display.picture is the picture apart, if any, and
+    // What the main loop runs on: game.screen.renderer paints into the
+    // surface, game.screen.picture is the picture apart, if any, and
     // game.assets are the game's when a folder was given.
     Game game;
     bool text_started = false;
@@ -56,14 +69,14 @@ struct Offscreen {
         }
         // Not black, so bars around the picture must be painted to show.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
-        SDL_Renderer*& screen = game.display.renderer;
+        SDL_Renderer*& screen = game.screen.renderer;
         screen = SDL_CreateSoftwareRenderer(surface);
         if (screen == nullptr || SDL_RenderSetLogicalSize(screen, WIDTH, HEIGHT) != 0) {
             error = std::string("cannot make the software renderer: ") + SDL_GetError();
             return;
         }
         if (painting == Painting::apart &&
-            (game.display.picture = make_offscreen_picture(screen, format)) == nullptr) {
+            (game.screen.picture = make_offscreen_picture(screen, format)) == nullptr) {
             error = std::string("cannot make the picture apart: ") + SDL_GetError();
             return;
         }
@@ -76,11 +89,11 @@ struct Offscreen {
     {
         free_score_lines(game.lines);
         free_assets(game.assets);
-        if (game.display.picture != nullptr) {
-            SDL_DestroyTexture(game.display.picture);
+        if (game.screen.picture != nullptr) {
+            SDL_DestroyTexture(game.screen.picture);
         }
-        if (game.display.renderer != nullptr) {
-            SDL_DestroyRenderer(game.display.renderer);
+        if (game.screen.renderer != nullptr) {
+            SDL_DestroyRenderer(game.screen.renderer);
         }
         SDL_FreeSurface(surface);
         if (text_started) {
@@ -92,16 +105,16 @@ struct Offscreen {
     Offscreen& operator=(const Offscreen&) = delete;
 
     bool ready() const { return error.empty(); }
-    SDL_Renderer* renderer() const { return game.display.renderer; }
+    SDL_Renderer* renderer() const { return game.screen.renderer; }
     Assets& assets() { return game.assets; }
 
     // Paints the state and shows it, as a frame of the main loop does: the
     // bars beside the picture only in the first frame.
     void show(const GameState& state)
     {
-        paint_stale_bars(game.display);
+        paint_stale_bars(game.screen);
         draw_frame(renderer(), state, game.assets, game.lines);
-        show_frame(game.display);
+        show_frame(game.screen, PRESENT_AT_ONCE);
     }
 
     // The surface once the renderer has finished painting into it.

@@ -34,7 +34,7 @@ const GAME_OVER_COLOUR = [150, 75, 0];
 const PHASE = { idle: 0, playing: 1, over: 2 };
 // How far the page's clock can tell a second: Chromium coarsens its
 // timestamps to 0.1 ms, and its animation frames' wobble by about as much
-// (src/app/frame_gate.hpp).
+// (src/app/animation_frame_pacer.hpp).
 const CLOCK_SLACK = 0.2;
 
 // The game frame, counted from the one in which Space starts the game, in

@@ -23,7 +23,7 @@ fi
 session_start x11 1000x550 || exit 1
 make_game_folder "$SESSION_WORK_DIR/complete"
 
-# file to break             | how (break_file's, or missing) | what the message says
+# file to break             | how (break_file's)   | what the message says
 cases="
 assets/background.png       | missing              | No such file or directory
 assets/bird.png             | png-size 30000 30000 | declares a size of 30000 x 30000
@@ -43,11 +43,7 @@ while IFS='|' read -r file how reason; do
   number=$((number + 1))
   folder=$SESSION_WORK_DIR/case$number
   cp -r "$SESSION_WORK_DIR/complete" "$folder"
-  if [[ ${breakage[0]} == missing ]]; then
-    rm -r "${folder:?}/$file"
-  else
-    "$break_file" "$folder/$file" "${breakage[@]}"
-  fi
+  "$break_file" "$folder/$file" "${breakage[@]}"
   # Without its folder, the first file the game looks for is the background.
   named=$file
   [[ "$file" == assets ]] && named=assets/background.png

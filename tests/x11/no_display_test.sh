@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Without a display to show it on, the game stops at once with status 1 and
 # says that it cannot open the display, rather than running unseen on one
-# of SDL's invisible drivers.
+# of SDL's invisible drivers. Its line is all there is on the standard
+# error: with no runtime folder either, as under a bare login or a service,
+# no library of a window system adds a complaint of its own.
 #   no_display_test.sh GAME
 set -euo pipefail
 game=$1
@@ -16,17 +18,18 @@ done
 
 failures=0
 for display in unset "" ":$unreachable"; do
-  settings=(-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+  settings=(-u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER)
   [[ "$display" != unset ]] && settings+=("DISPLAY=$display")
   status=0
-  (cd "$SESSION_WORK_DIR" && exec env "${settings[@]}" timeout -k 5 60 "$game") >"$SESSION_WORK_DIR/out" 2>&1 || status=$?
-  # The Wayland client library may add a line of its own; ours comes last.
-  last=$(tail -n 1 "$SESSION_WORK_DIR/out")
-  if [[ $status -ne 1 || "$last" != "skimwing: cannot open the display: "* ]]; then
-    echo "FAIL with DISPLAY $display: status $status: $(cat "$SESSION_WORK_DIR/out")" >&2
+  (cd "$SESSION_WORK_DIR" && exec env "${settings[@]}" timeout -k 5 60 "$game") \
+    >"$SESSION_WORK_DIR/out" 2>"$SESSION_WORK_DIR/err" || status=$?
+  said=$(cat "$SESSION_WORK_DIR/err")
+  if [[ $status -ne 1 || "$said" != "skimwing: cannot open the display: "* ||
+    $(wc -l <"$SESSION_WORK_DIR/err") -ne 1 || -s "$SESSION_WORK_DIR/out" ]]; then
+    echo "FAIL with DISPLAY $display: status $status: $said$(cat "$SESSION_WORK_DIR/out")" >&2
     failures=$((failures + 1))
   else
-    echo "ok   DISPLAY $display: $last"
+    echo "ok   DISPLAY $display: $said"
   fi
 done
 [[ $failures -eq 0 ]] || fail "the game did not stop for the missing display"

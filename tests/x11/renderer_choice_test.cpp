@@ -1,9 +1,10 @@
 // The renderer chosen at start-up, on a machine like the one the tests run
 // on: an X server without a graphics processor, where OpenGL is Mesa's
 // software rasteriser. Run under an X server of its own (under_x.sh).
-#include "display.hpp"
 #include "game/settings.hpp"
 #include "renderer_choice.hpp"
+#include "renderer_probe_linux.hpp"
+#include "screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,10 +83,10 @@ struct DeviceFolder {
 };
 
 struct Opened {
-    Display display;
+    Screen screen;
     std::string error;
-    bool ok = open_display(display, error);
-    ~Opened() { close_display(display); }
+    bool ok = open_screen(screen, error);
+    ~Opened() { close_screen(screen); }
 };
 
 std::string renderer_name(SDL_Renderer* renderer)
@@ -108,11 +109,11 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
     const RendererPath expected = std::getenv("SDL_RENDER_DRIVER") == nullptr
                                       ? RendererPath::software
                                       : RendererPath::software_fallback;
-    EXPECT_EQ(opened.display.renderer_path, expected);
-    EXPECT_EQ(renderer_name(opened.display.renderer), "software");
+    EXPECT_EQ(opened.screen.renderer_path, expected);
+    EXPECT_EQ(renderer_name(opened.screen.renderer), "software");
 
-    SDL_RenderClear(opened.display.renderer);
-    SDL_RenderPresent(opened.display.renderer);
+    SDL_RenderClear(opened.screen.renderer);
+    SDL_RenderPresent(opened.screen.renderer);
     if (driver == "x11") {
         EXPECT_FALSE(mapped("libGL")) << "OpenGL is loaded";
         EXPECT_FALSE(mapped("libLLVM")) << "the software rasteriser is loaded";
@@ -121,7 +122,7 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
     // Painted apart exactly when the screen is not the picture's size.
     SDL_Rect bounds;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
-    EXPECT_EQ(opened.display.picture != nullptr, bounds.w != WIDTH || bounds.h != HEIGHT)
+    EXPECT_EQ(opened.screen.picture != nullptr, bounds.w != WIDTH || bounds.h != HEIGHT)
         << bounds.w << " x " << bounds.h;
 }
 
@@ -133,7 +134,7 @@ TEST(RendererChoice, ChoosesAgainAfterAShutdown)
         SCOPED_TRACE(run);
         Opened opened;
         ASSERT_TRUE(opened.ok) << opened.error;
-        EXPECT_EQ(renderer_name(opened.display.renderer), "software");
+        EXPECT_EQ(renderer_name(opened.screen.renderer), "software");
     }
 }
 
@@ -154,19 +155,21 @@ TEST(RendererChoice, AsksOnlyWhereADeviceCouldRunOpenGl)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node == nullptr ? "(no device)" : c.node);
         const DeviceFolder devices(c.node);
-        RendererProbe probe = start_renderer_probe();
-        EXPECT_EQ(probe.child > 0, c.asks);
-        EXPECT_EQ(probe.nothing_to_ask, !c.asks);
+        RendererProbe* probe = start_renderer_probe();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->child > 0, c.asks);
+        EXPECT_EQ(probe->nothing_to_ask, !c.asks);
         const GraphicsVerdict expected = c.asks && no_accelerated_renderer
                                              ? GraphicsVerdict::no_acceleration
                                              : GraphicsVerdict::software_gl;
         EXPECT_EQ(await_renderer_probe(probe), expected);
-        EXPECT_EQ(probe.answer, -1);
+        EXPECT_EQ(probe->answer, -1);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!reap_renderer_probe(probe) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_EQ(probe.child, -1) << "the probe's child is never reaped";
+        EXPECT_EQ(probe->child, -1) << "the probe's child is never reaped";
+        stop_renderer_probe(probe);
     }
 }
 
@@ -175,9 +178,10 @@ TEST(RendererChoice, AsksOnlyWhereADeviceCouldRunOpenGl)
 TEST(RendererChoice, AProbeThatDiesOfASignalFoundNoAcceleratedRenderer)
 {
     const DeviceFolder devices("dri/renderD128");
-    RendererProbe probe = start_renderer_probe();
-    ASSERT_GT(probe.child, 0);
-    kill(probe.child, SIGSEGV);  // long before a software rasteriser has loaded
+    RendererProbe* probe = start_renderer_probe();
+    ASSERT_NE(probe, nullptr);
+    ASSERT_GT(probe->child, 0);
+    kill(probe->child, SIGSEGV);  // long before a software rasteriser has loaded
     EXPECT_EQ(await_renderer_probe(probe), GraphicsVerdict::no_acceleration);
     stop_renderer_probe(probe);
 }

@@ -10,7 +10,6 @@
 # owns; root's clients reach its socket through a link in their own runtime
 # folder, as root may.
 
-SESSION_WAYLAND_COMPOSITOR_DIR=
 SESSION_WAYLAND_SAVED=()
 SESSION_WAYLAND_SHELL=
 # A fresh virtual keyboard's first key is lost unless wtype waits a little
@@ -30,7 +29,6 @@ session_backend_start() {
     # XWayland admits only its own user's clients unless told otherwise.
     [[ "$xwayland" == enable ]] && admit="xhost +si:localuser:root >/dev/null"
   fi
-  SESSION_WAYLAND_COMPOSITOR_DIR=$compositor_dir
   # The first command sway runs notes where XWayland listens, once it does.
   cat >"$compositor_dir/config" <<EOF
 output HEADLESS-1 mode --custom $size
@@ -97,7 +95,6 @@ session_backend_stop() {
     export "${saved?}"
   done
   SESSION_WAYLAND_SAVED=()
-  SESSION_WAYLAND_COMPOSITOR_DIR=
   return 0
 }
 

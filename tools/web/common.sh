@@ -3,6 +3,7 @@
 
 # The libraries and the test framework are built once per version into the
 # project's cache, outside every build tree, and reused from there.
+# shellcheck disable=SC2034  # read by the scripts that source this
 WEB_CACHE="${SKIMWING_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/skimwing}/web"
 WEB_TOOLS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 WEB_REPO="$(cd "$WEB_TOOLS/../.." && pwd)"
@@ -12,8 +13,10 @@ WEB_REPO="$(cd "$WEB_TOOLS/../.." && pwd)"
 export NODE_PATH=/usr/share/nodejs
 # Emscripten's output fetches its files itself; node 20's own fetch would
 # take over and fail on file paths.
+# shellcheck disable=SC2034  # read by the scripts that source this
 NODE_RUN=(node --no-experimental-fetch)
 # Third-party code gets four jobs at most: the machine is shared.
+# shellcheck disable=SC2034  # read by the scripts that source this
 WEB_JOBS=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 
 web_say() { echo "skimwing web: $*" >&2; }

@@ -1,10 +1,11 @@
 // Reading the game's files on a POSIX system: Linux, and the page's
 // in-memory file system under Emscripten.
-#include "platform.hpp"
+#include "files.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 

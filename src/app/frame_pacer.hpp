@@ -1,11 +1,11 @@
 // Frame pacing: at most FPS frames in any one second, by waiting for a
 // deadline on the monotonic clock. The arithmetic takes the clock's readings
-// as parameters, so it can be tested without waiting; each system's
-// run_frames (platform.hpp) waits for the moments it gives.
+// as parameters, so it can be tested without waiting; the game's own main
+// loop (run_frames, frames.hpp) waits for the moments it gives.
 #pragma once
 
+#include "clock.hpp"
 #include "game/settings.hpp"
-#include "platform.hpp"
 
 #include <algorithm>
 #include <array>
@@ -92,35 +92,6 @@ inline Nanoseconds next_frame_start(FramePacer& pacer, Nanoseconds started, Nano
 inline Nanoseconds earliest_present(const FramePacer& pacer)
 {
     return pacer.ends[pacer.oldest] + ONE_SECOND;
-}
-
-// The pacer of the frames run_paced_frames runs now, for
-// wait_for_earliest_present.
-inline const FramePacer* running_pacer = nullptr;
-
-// The frames of a system whose main loop is the game's own (Linux,
-// Windows): each frame, then a sleep until the next may start.
-inline void run_paced_frames(FrameFunction run_frame, void* game)
-{
-    Nanoseconds started = monotonic_now();
-    FramePacer clock = start_pacer(started);
-    running_pacer = &clock;
-    bool going = true;
-    while (going) {
-        going = run_frame(game);
-        sleep_until(next_frame_start(clock, started, monotonic_now()));
-        started = monotonic_now();
-    }
-    running_pacer = nullptr;
-}
-
-// What wait_to_present does on those systems: sleeps until the frame now
-// running may present (at once outside run_paced_frames).
-inline void wait_for_earliest_present()
-{
-    if (running_pacer != nullptr) {
-        sleep_until(earliest_present(*running_pacer));
-    }
 }
 
 }  // namespace skimwing

@@ -1,9 +1,11 @@
-// The platform's screen: SDL's video brought up, one window covering the
+// The game's screen: SDL's video brought up, one window covering the
 // screen, and a renderer whose picture is the game's WIDTH x HEIGHT surface.
+// What the window system answers beyond SDL comes from window_system.hpp.
 #pragma once
 
-#include "platform.hpp"
+#include "clock.hpp"
 #include "renderer_choice.hpp"
+#include "renderer_probe.hpp"
 
 #include <SDL.h>
 
@@ -11,12 +13,12 @@
 
 namespace skimwing {
 
-struct Display {
+struct Screen {
     bool sdl_started = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;                 // the game's `screen`
     RendererPath renderer_path = RendererPath::none;  // which renderer start-up chose
-    RendererProbe renderer_probe;                     // only while start-up runs
+    RendererProbe* renderer_probe = nullptr;          // from start-up until shutdown
     // Where the frame is painted when not straight into the screen: see
     // make_offscreen_picture.
     SDL_Texture* picture = nullptr;
@@ -37,8 +39,9 @@ inline constexpr const char* CAPTION = "Skimwing";
 
 // Starts SDL's video and events, opens the full-screen window with its
 // caption and the renderer. On failure returns false with a message naming
-// the facility; what was opened stays for close_display.
-bool open_display(Display& display, std::string& error);
+// the facility; what was opened stays for close_screen. Called by main,
+// once, before anything else of SDL.
+bool open_screen(Screen& screen, std::string& error);
 
 // Makes a WIDTH x HEIGHT picture in the given pixel format (the screen's,
 // so scaling it is a plain stretch) and points `screen` at it, so that
@@ -52,20 +55,21 @@ void paint_bars(SDL_Renderer* screen);
 
 // Shows the frame draw_frame has just painted: scales the picture to the
 // screen when it was painted offscreen (`picture` not nullptr), on black
-// bars painted first when `bars` is true, and presents. Cannot fail.
-void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars);
+// bars painted first when `bars` is true, and presents, not before the
+// moment `present_from` (sleeping until then: see FrameFunction in
+// frames.hpp; PRESENT_AT_ONCE for none). Cannot fail.
+void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars, Nanoseconds present_from);
 
 // The main loop's part, once per frame, before and after draw_frame: keeps
 // the window covering the whole screen (full-screen again when a window
 // manager appears later, and the screen's new size when it changes), the
 // bars black when they need painting, and the renderer probe tidied up.
-void begin_frame(Display& display);
-void show_frame(Display& display);
+// show_frame presents as present_frame does.
+void begin_frame(Screen& screen);
+void show_frame(Screen& screen, Nanoseconds present_from);
 
-// begin_frame's part for the bars: painted before the picture when it is
-// painted straight into the screen and they need it.
-void paint_stale_bars(Display& display);
-
-void close_display(Display& display);
+// Closes what open_screen opened, even when it failed half-way; called by
+// main at the end, and safe on a Screen never opened.
+void close_screen(Screen& screen);
 
 }  // namespace skimwing

@@ -1,6 +1,8 @@
-#include "display.hpp"
+#include "screen.hpp"
 
 #include "game/settings.hpp"
+#include "start_up.hpp"
+#include "window_system.hpp"
 
 #include <cstring>
 
@@ -17,51 +19,44 @@ bool shows_nothing(const char* driver)
 }
 
 // The window system SDL is about to talk to, for a message about it: the
-// video driver where one is asked for, and the displays the environment
-// names.
+// video driver where one is asked for, and where the environment says the
+// window system is.
 std::string display_system()
 {
     const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     std::string named =
         driver != nullptr ? std::string("the ") + driver + " video driver" : "video";
-    std::string where;
-    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-        if (const char* value = SDL_getenv(variable)) {
-            where += (where.empty() ? " on " : " or ") + std::string(variable) + "=" + value;
-        }
-    }
-    return named + where;
+    return named + window_system_address();
 }
 
 // Starts SDL's video and makes sure it reaches a real screen.
-bool start_video(Display& display, std::string& error)
+bool start_video(Screen& screen, std::string& error)
 {
-    // Some versions of SDL crash on a window system they cannot use (a
-    // Wayland compositor that offers no seat): then the player still hears
-    // which one failed.
+    // Some versions of SDL crash on a window system they cannot use: then
+    // the player still hears which one failed.
     begin_crash_guard("cannot open the display: SDL crashed while starting " + display_system());
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const bool driver_asked = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    if (start_sdl_video(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
-    display.sdl_started = true;
+    screen.sdl_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr ||
-        (shows_nothing(driver) && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr)) {
-        error = "cannot open the display: no display was found (is DISPLAY set, and is the X "
-                "server running?)";
+    if (driver == nullptr || (shows_nothing(driver) && !driver_asked)) {
+        error =
+            std::string("cannot open the display: no display was found") + missing_screen_hint();
         return false;
     }
     return true;
 }
 
-bool open_window(Display& display, std::string& error)
+bool open_window(Screen& screen, std::string& error)
 {
-    // Created at the display's own bounds: without a window manager SDL's
-    // full-screen flag alone leaves the X window at its requested size.
+    // Created at the display's own bounds: without a window manager, SDL's
+    // full-screen flag alone may leave the window at its requested size.
     // Hidden until the renderer is made: an OpenGL renderer (the accelerated
-    // one, or the one behind a Wayland window's framebuffer) makes SDL
-    // replace the window by one for OpenGL, and a Wayland compositor leaves
+    // one, or the one behind a window framebuffer made of a texture) makes
+    // SDL replace the window by one for OpenGL, and a compositor may leave
     // that replacement tiled rather than full-screen when it was already
     // shown.
     SDL_Rect bounds;
@@ -69,9 +64,9 @@ bool open_window(Display& display, std::string& error)
         error = std::string("cannot read the display's size: ") + SDL_GetError();
         return false;
     }
-    display.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
-                                      game_window_flags() | SDL_WINDOW_HIDDEN);
-    if (display.window == nullptr) {
+    screen.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
+                                     game_window_flags() | SDL_WINDOW_HIDDEN);
+    if (screen.window == nullptr) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
@@ -85,17 +80,17 @@ bool open_window(Display& display, std::string& error)
 }
 
 // The renderer the probe pointed to, laid out on the game's picture.
-bool make_renderer(Display& display, std::string& error)
+bool make_renderer(Screen& screen, std::string& error)
 {
-    display.renderer = create_chosen_renderer(display.window, display.renderer_probe,
-                                              display.renderer_path, error);
-    if (display.renderer == nullptr) {
+    screen.renderer =
+        create_chosen_renderer(screen.window, screen.renderer_probe, screen.renderer_path, error);
+    if (screen.renderer == nullptr) {
         return false;
     }
-    SDL_ShowWindow(display.window);
+    SDL_ShowWindow(screen.window);
     // Every coordinate stays one of the WIDTH x HEIGHT picture, letterboxed
     // where the screen's shape differs.
-    if (SDL_RenderSetLogicalSize(display.renderer, WIDTH, HEIGHT) != 0) {
+    if (SDL_RenderSetLogicalSize(screen.renderer, WIDTH, HEIGHT) != 0) {
         error = std::string("cannot scale the picture to the screen: ") + SDL_GetError();
         return false;
     }
@@ -104,10 +99,10 @@ bool make_renderer(Display& display, std::string& error)
     // image as it is drawn costs nearly twice as much at 1920 x 1080.
     int w = 0;
     int h = 0;
-    if (display.renderer_path != RendererPath::accelerated &&
-        SDL_GetRendererOutputSize(display.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
-        display.picture =
-            make_offscreen_picture(display.renderer, SDL_GetWindowPixelFormat(display.window));
+    if (screen.renderer_path != RendererPath::accelerated &&
+        SDL_GetRendererOutputSize(screen.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
+        screen.picture =
+            make_offscreen_picture(screen.renderer, SDL_GetWindowPixelFormat(screen.window));
     }
     return true;
 }
@@ -116,13 +111,13 @@ bool make_renderer(Display& display, std::string& error)
 // a watch sees every event, whoever takes it from the queue.
 int note_window_system(void* data, SDL_Event* event)
 {
-    Display& display = *static_cast<Display*>(data);
+    Screen& screen = *static_cast<Screen*>(data);
     switch (event->type) {
     case SDL_WINDOWEVENT:
         switch (event->window.event) {
         case SDL_WINDOWEVENT_MOVED:
-            display.window_at = {event->window.data1, event->window.data2};
-            display.window_in_doubt = true;
+            screen.window_at = {event->window.data1, event->window.data2};
+            screen.window_in_doubt = true;
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESIZED:
@@ -130,11 +125,11 @@ int note_window_system(void* data, SDL_Event* event)
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            display.window_in_doubt = true;
-            display.bars_stale = true;
+            screen.window_in_doubt = true;
+            screen.bars_stale = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            display.bars_stale = true;
+            screen.bars_stale = true;
             break;
         default:
             break;
@@ -143,8 +138,8 @@ int note_window_system(void* data, SDL_Event* event)
     case SDL_DISPLAYEVENT:
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        display.window_in_doubt = true;
-        display.bars_stale = true;
+        screen.window_in_doubt = true;
+        screen.bars_stale = true;
         break;
     default:
         break;
@@ -153,7 +148,7 @@ int note_window_system(void* data, SDL_Event* event)
 }
 
 // A glance at the screen's size costs a round trip to the window system
-// (and, on X11, three small allocations inside the X library): once a
+// (and allocations inside its library, see read_screen_bounds): once a
 // second when nothing says it changed.
 constexpr int SCREEN_CHECK_FRAMES = FPS;
 // A window manager that will not make the window full-screen is asked again
@@ -164,72 +159,82 @@ constexpr int MAX_REFITS_IN_VAIN = 3;
 // Makes the window cover the screen again: full-screen left and taken
 // again, which a window manager that came after the window obeys, and the
 // screen's own size and place for when there is none.
-void refit_window(Display& display, const SDL_Rect& screen)
+void refit_window(Screen& screen, const SDL_Rect& bounds)
 {
-    SDL_SetWindowFullscreen(display.window, 0);
-    SDL_SetWindowPosition(display.window, screen.x, screen.y);
-    SDL_SetWindowSize(display.window, screen.w, screen.h);
-    SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    display.window_at = {screen.x, screen.y};
-    display.bars_stale = true;
+    SDL_SetWindowFullscreen(screen.window, 0);
+    SDL_SetWindowPosition(screen.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(screen.window, bounds.w, bounds.h);
+    SDL_SetWindowFullscreen(screen.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    screen.window_at = {bounds.x, bounds.y};
+    screen.bars_stale = true;
 }
 
-void keep_covering_screen(Display& display)
+void keep_covering_screen(Screen& screen)
 {
-    SDL_Rect screen;
+    SDL_Rect bounds;
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(display.window, &w, &h);
+    SDL_GetWindowSize(screen.window, &w, &h);
     const Nanoseconds now = monotonic_now();
-    if (read_screen_bounds(display.window, screen)) {
-        const bool covers = display.window_at.x == screen.x && display.window_at.y == screen.y &&
-                            w == screen.w && h == screen.h;
+    if (read_screen_bounds(screen.window, bounds)) {
+        const bool covers = screen.window_at.x == bounds.x && screen.window_at.y == bounds.y &&
+                            w == bounds.w && h == bounds.h;
         if (covers) {
-            display.refits_in_vain = 0;
-        } else if (display.refits_in_vain < MAX_REFITS_IN_VAIN &&
-                   now - display.last_refit >= REFIT_PAUSE) {
-            ++display.refits_in_vain;
-            display.last_refit = now;
-            refit_window(display, screen);
+            screen.refits_in_vain = 0;
+        } else if (screen.refits_in_vain < MAX_REFITS_IN_VAIN &&
+                   now - screen.last_refit >= REFIT_PAUSE) {
+            ++screen.refits_in_vain;
+            screen.last_refit = now;
+            refit_window(screen, bounds);
         }
     }
     // A picture painted straight into a screen of its own size is scaled
     // image by image once the screen is of another size: paint it apart.
     int out_w = 0;
     int out_h = 0;
-    if (display.picture == nullptr && display.renderer_path != RendererPath::accelerated &&
-        SDL_GetRendererOutputSize(display.renderer, &out_w, &out_h) == 0 &&
+    if (screen.picture == nullptr && screen.renderer_path != RendererPath::accelerated &&
+        SDL_GetRendererOutputSize(screen.renderer, &out_w, &out_h) == 0 &&
         (out_w != WIDTH || out_h != HEIGHT)) {
-        display.picture =
-            make_offscreen_picture(display.renderer, SDL_GetWindowPixelFormat(display.window));
+        screen.picture =
+            make_offscreen_picture(screen.renderer, SDL_GetWindowPixelFormat(screen.window));
     }
 }
 
 // SDL sets the caption without saying whether it could, on the window the
 // renderer may have replaced; out of descriptors, say, the window has none.
-bool check_caption(const Display& display, std::string& error)
+bool check_caption(const Screen& screen, std::string& error)
 {
-    if (!caption_shown(display.window, CAPTION)) {
+    if (!caption_shown(screen.window, CAPTION)) {
         error = "cannot set the window's caption: the window system does not show it";
         return false;
     }
     return true;
 }
 
+// begin_frame's part for the bars: painted before the picture when it is
+// painted straight into the screen and they need it.
+void paint_stale_bars(Screen& screen)
+{
+    if (screen.picture == nullptr && screen.bars_stale) {
+        paint_bars(screen.renderer);
+        screen.bars_stale = false;
+    }
+}
+
 }  // namespace
 
-bool open_display(Display& display, std::string& error)
+bool open_screen(Screen& screen, std::string& error)
 {
     // Asked first, and answered while SDL starts and the window opens.
-    display.renderer_probe = start_renderer_probe();
-    const bool opened = start_video(display, error) && open_window(display, error) &&
-                        make_renderer(display, error) && check_caption(display, error);
+    screen.renderer_probe = start_renderer_probe();
+    const bool opened = start_video(screen, error) && open_window(screen, error) &&
+                        make_renderer(screen, error) && check_caption(screen, error);
     end_crash_guard();
     if (opened) {
         SDL_Rect bounds{};
         SDL_GetDisplayBounds(0, &bounds);
-        display.window_at = {bounds.x, bounds.y};
-        SDL_AddEventWatch(note_window_system, &display);
+        screen.window_at = {bounds.x, bounds.y};
+        SDL_AddEventWatch(note_window_system, &screen);
     }
     return opened;
 }
@@ -252,7 +257,7 @@ void paint_bars(SDL_Renderer* screen)
     SDL_RenderClear(screen);
 }
 
-void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars)
+void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars, Nanoseconds present_from)
 {
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, nullptr);
@@ -261,60 +266,52 @@ void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars)
         }
         SDL_RenderCopy(screen, picture, nullptr, nullptr);
     }
-    wait_to_present();
+    sleep_until(present_from);
     SDL_RenderPresent(screen);
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, picture);
     }
 }
 
-void begin_frame(Display& display)
+void begin_frame(Screen& screen)
 {
-    reap_renderer_probe(display.renderer_probe);
-    if (display.window_in_doubt || ++display.frames_since_screen_check >= SCREEN_CHECK_FRAMES) {
-        display.window_in_doubt = false;
-        display.frames_since_screen_check = 0;
-        keep_covering_screen(display);
+    reap_renderer_probe(screen.renderer_probe);
+    if (screen.window_in_doubt || ++screen.frames_since_screen_check >= SCREEN_CHECK_FRAMES) {
+        screen.window_in_doubt = false;
+        screen.frames_since_screen_check = 0;
+        keep_covering_screen(screen);
     }
     // A graphics processor's buffers hold nothing after a present: there the
     // bars are painted every frame.
-    if (display.renderer_path == RendererPath::accelerated) {
-        display.bars_stale = true;
+    if (screen.renderer_path == RendererPath::accelerated) {
+        screen.bars_stale = true;
     }
-    paint_stale_bars(display);
+    paint_stale_bars(screen);
 }
 
-void paint_stale_bars(Display& display)
+void show_frame(Screen& screen, Nanoseconds present_from)
 {
-    if (display.picture == nullptr && display.bars_stale) {
-        paint_bars(display.renderer);
-        display.bars_stale = false;
-    }
+    present_frame(screen.renderer, screen.picture, screen.bars_stale, present_from);
+    screen.bars_stale = false;
 }
 
-void show_frame(Display& display)
+void close_screen(Screen& screen)
 {
-    present_frame(display.renderer, display.picture, display.bars_stale);
-    display.bars_stale = false;
-}
-
-void close_display(Display& display)
-{
-    SDL_DelEventWatch(note_window_system, &display);
-    stop_renderer_probe(display.renderer_probe);
-    if (display.picture != nullptr) {
-        SDL_DestroyTexture(display.picture);
+    SDL_DelEventWatch(note_window_system, &screen);
+    stop_renderer_probe(screen.renderer_probe);
+    if (screen.picture != nullptr) {
+        SDL_DestroyTexture(screen.picture);
     }
-    if (display.renderer != nullptr) {
-        SDL_DestroyRenderer(display.renderer);
+    if (screen.renderer != nullptr) {
+        SDL_DestroyRenderer(screen.renderer);
     }
-    if (display.window != nullptr) {
-        SDL_DestroyWindow(display.window);
+    if (screen.window != nullptr) {
+        SDL_DestroyWindow(screen.window);
     }
-    if (display.sdl_started) {
+    if (screen.sdl_started) {
         SDL_Quit();
     }
-    display = Display{};
+    screen = Screen{};
 }
 
 }  // namespace skimwing

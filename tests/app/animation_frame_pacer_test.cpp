@@ -1,4 +1,4 @@
-#include "frame_gate.hpp"
+#include "animation_frame_pacer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,12 @@ template <typename Jitter>
 std::vector<Nanoseconds> game_frames(double hertz, int animation_frames, Jitter jitter)
 {
     const Nanoseconds t0 = 5'000 * MS;  // any point of the page's clock
-    FrameGate gate = open_gate(t0);
+    AnimationFramePacer pacer = start_animation_frame_pacer(t0);
     std::vector<Nanoseconds> starts;
     for (int i = 0; i < animation_frames; ++i) {
         const auto exact = t0 + static_cast<Nanoseconds>(std::llround(i * 1e9 / hertz)) + jitter(i);
         const Nanoseconds now = exact / CLOCK_STEP * CLOCK_STEP;
-        if (frame_due(gate, now)) {
+        if (game_frame_due(pacer, now)) {
             starts.push_back(now);
         }
     }
@@ -40,12 +40,12 @@ Nanoseconds steady(int)
 void expect_at_most_fps_a_second(const std::vector<Nanoseconds>& starts)
 {
     for (std::size_t i = 0; i + FPS < starts.size(); ++i) {
-        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND - BROWSER_CLOCK_SLACK)
+        ASSERT_GE(starts[i + FPS] - starts[i], ONE_SECOND - COARSE_CLOCK_SLACK)
             << "game frames " << i << " to " << i + FPS;
     }
 }
 
-TEST(FrameGate, SixtyGameFramesASecondOnDisplaysOfAnyFasterRate)
+TEST(AnimationFramePacer, SixtyGameFramesASecondOnDisplaysOfAnyFasterRate)
 {
     struct Case {
         double hertz;
@@ -65,7 +65,7 @@ TEST(FrameGate, SixtyGameFramesASecondOnDisplaysOfAnyFasterRate)
     }
 }
 
-TEST(FrameGate, OnA120HertzDisplayEveryOtherFrameRunsAGameFrame)
+TEST(AnimationFramePacer, OnA120HertzDisplayEveryOtherFrameRunsAGameFrame)
 {
     const std::vector<Nanoseconds> starts = game_frames(120, 1200, steady);
     ASSERT_EQ(starts.size(), 600U);
@@ -76,7 +76,7 @@ TEST(FrameGate, OnA120HertzDisplayEveryOtherFrameRunsAGameFrame)
     }
 }
 
-TEST(FrameGate, ASixtyHertzDisplayWhoseFramesComeEarlyOrLateKeepsSixty)
+TEST(AnimationFramePacer, ASixtyHertzDisplayWhoseFramesComeEarlyOrLateKeepsSixty)
 {
     struct Case {
         const char* name;
@@ -98,7 +98,7 @@ TEST(FrameGate, ASixtyHertzDisplayWhoseFramesComeEarlyOrLateKeepsSixty)
     }
 }
 
-TEST(FrameGate, ADisplaySlowerThanSixtyRunsAGameFrameInEachOfItsFrames)
+TEST(AnimationFramePacer, ADisplaySlowerThanSixtyRunsAGameFrameInEachOfItsFrames)
 {
     for (const double hertz : {30.0, 50.0, 59.0}) {
         SCOPED_TRACE(hertz);
@@ -108,7 +108,7 @@ TEST(FrameGate, ADisplaySlowerThanSixtyRunsAGameFrameInEachOfItsFrames)
     }
 }
 
-TEST(FrameGate, AfterAStallTheGameGoesOnAtTheNormalRateWithoutABurst)
+TEST(AnimationFramePacer, AfterAStallTheGameGoesOnAtTheNormalRateWithoutABurst)
 {
     // A 120 Hz display whose page was stalled for 200 ms after 1 s.
     const int stalled_from = 120;

@@ -1,5 +1,8 @@
-#include "pacing.hpp"
-#include "platform.hpp"
+#include "clock.hpp"
+#include "frame_pacer.hpp"
+#include "frames.hpp"
+#include "offscreen.hpp"
+#include "screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +58,7 @@ void expect_at_most_fps_in_any_second(const std::vector<Nanoseconds>& moments)
     }
 }
 
-TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
+TEST(FramePacer, SixHundredFramesTakeTenSecondsAndBarelyMore)
 {
     struct Case {
         const char* name;
@@ -84,7 +87,7 @@ TEST(Pacing, SixHundredFramesTakeTenSecondsAndBarelyMore)
     }
 }
 
-TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
+TEST(FramePacer, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
 {
     struct Case {
         const char* name;
@@ -124,7 +127,7 @@ TEST(Pacing, NeverMoreThanSixtyFramesOrPresentsInAnySecond)
     }
 }
 
-TEST(Pacing, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
+TEST(FramePacer, AfterALateOneTheNextFrameStartsAFullIntervalLaterWithoutABurst)
 {
     const int late_one = 90;  // after a second of frames, whose lengths the pacer knows
     struct Case {
@@ -183,6 +186,22 @@ TEST(SleepUntil, NeverWakesBeforeTheMomentAndPastMomentsDoNotWait)
     sleep_until(before - ONE_SECOND);
     sleep_until(before);
     EXPECT_GE(monotonic_now(), before);
+}
+
+// The frame is handed the moment its present may show (run_frames gives
+// earliest_present), and the present waits for it, in both ways a frame
+// reaches the screen.
+TEST(PresentFrame, ShowsNoSoonerThanTheMomentItIsHanded)
+{
+    for (const testing::Painting painting :
+         {testing::Painting::straight, testing::Painting::apart}) {
+        testing::Offscreen offscreen{WIDTH, HEIGHT, SDL_PIXELFORMAT_ARGB8888, nullptr, painting};
+        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
+        Screen& screen = offscreen.game.screen;
+        const Nanoseconds moment = monotonic_now() + FRAME_INTERVAL;
+        show_frame(screen, moment);
+        EXPECT_GE(monotonic_now(), moment);
+    }
 }
 
 }  // namespace

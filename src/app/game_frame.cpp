@@ -1,4 +1,4 @@
-#include "frame_loop.hpp"
+#include "game_frame.hpp"
 
 #include "events.hpp"
 #include "game/frame.hpp"
@@ -14,7 +14,7 @@ constexpr int EVENT_BATCH = 64;
 // more before every single event, a system call each, which makes a flood
 // of pending keys cost a frame or more.
 struct PendingEvents {
-    EventGate& gate;
+    EventFilter& filter;
     SDL_Event batch[EVENT_BATCH];
     int taken = 0;
     int next = 0;
@@ -30,7 +30,7 @@ bool next_pending_event(PendingEvents& pending, InputEvent& event)
             pending.taken = 0;
             // A quit request never waits in the queue: it comes after
             // whatever else this frame has.
-            if (take_quit_request(pending.gate)) {
+            if (take_quit_request(pending.filter)) {
                 event = QUIT_REQUEST;
                 return true;
             }
@@ -43,15 +43,15 @@ bool next_pending_event(PendingEvents& pending, InputEvent& event)
 
 }  // namespace
 
-bool run_frame(Game& game)
+bool run_frame(Game& game, Nanoseconds present_from)
 {
-    check_space_still_held(game.gate);
+    check_space_still_held(game.filter);
     SDL_PumpEvents();
-    PendingEvents pending{game.gate, {}, 0, 0};
+    PendingEvents pending{game.filter, {}, 0, 0};
     step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });
-    begin_frame(game.display);
-    draw_frame(game.display.renderer, game.state, game.assets, game.lines);
-    show_frame(game.display);
+    begin_frame(game.screen);
+    draw_frame(game.screen.renderer, game.state, game.assets, game.lines);
+    show_frame(game.screen, present_from);
     return game.state.running;
 }
 

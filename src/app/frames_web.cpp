@@ -1,0 +1,67 @@
+// The frames in a web page. A page cannot block: the browser calls the game
+// once per animation frame, and the game must return each time. So
+// run_frames hands the frame function to the browser's animation frames
+// and returns to the browser for good: main never goes on past it, and the
+// game (main's static Game) lives as long as the page. Once the frame
+// function says the game ends, the animation frames stop; what is left goes
+// with the page. The animation frame pacer (animation_frame_pacer.hpp)
+// keeps the game at FPS frames a second whatever the display's rate (to
+// COARSE_CLOCK_SLACK: browsers coarsen their clock to 100 us steps, against
+// timing attacks), and the animation frames pace the presents: a frame
+// presents at once.
+#include "animation_frame_pacer.hpp"
+#include "frames.hpp"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "web_test_hooks.hpp"
+
+namespace skimwing {
+
+namespace {
+
+struct FrameLoop {
+    FrameFunction run_frame = nullptr;
+    void* game = nullptr;
+    AnimationFramePacer pacer;
+    bool started = false;
+};
+
+FrameLoop loop;
+
+// One animation frame: at most one game frame, when the pacer lets it
+// through. Returning false ends the animation frames.
+EM_BOOL on_animation_frame(double timestamp, void*)
+{
+    const auto now = static_cast<Nanoseconds>(std::llround(timestamp * 1e6));
+    if (!loop.started) {
+        loop.pacer = start_animation_frame_pacer(now);
+        loop.started = true;
+    }
+    note_animation_frame();
+    if (!game_frame_due(loop.pacer, now)) {
+        return EM_TRUE;
+    }
+    const bool go_on = loop.run_frame(loop.game, PRESENT_AT_ONCE);
+    note_game_frame(loop.game, timestamp);
+    return go_on ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+void run_frames(FrameFunction run_frame, void* game)
+{
+    // With text input on, SDL lets the browser have every printable key,
+    // and Space would scroll the page; the game takes no text.
+    SDL_StopTextInput();
+    loop.run_frame = run_frame;
+    loop.game = game;
+    emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
+    emscripten_unwind_to_js_event_loop();
+}
+
+}  // namespace skimwing

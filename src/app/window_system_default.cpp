@@ -1,0 +1,33 @@
+// What the window systems of Windows and of a page agree on: SDL's video
+// starts as SDL starts it, there is no environment naming where the window
+// system is nor anything a player could set for it, the system keeps the
+// window on its screen itself (Windows keeps a full-screen window on its
+// monitor; the page sizes the canvas, and SDL hears of it), and SDL reads
+// no file at the first key press.
+#include "window_system.hpp"
+
+namespace skimwing {
+
+int start_sdl_video(std::uint32_t flags)
+{
+    return SDL_Init(flags);
+}
+
+std::string window_system_address()
+{
+    return {};
+}
+
+const char* missing_screen_hint()
+{
+    return "";
+}
+
+bool read_screen_bounds(SDL_Window*, SDL_Rect&)
+{
+    return false;
+}
+
+void preload_key_text_converter() {}
+
+}  // namespace skimwing

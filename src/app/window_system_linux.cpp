@@ -1,0 +1,197 @@
+// The window system on Linux, X11 or Wayland (native, or X11 through
+// XWayland), told apart at run time by what SDL connected to. On X11 the X
+// server is asked directly for what SDL does not tell or keep up to date:
+// the caption shown, whether Space is held, the screen's size. A Wayland
+// compositor keeps a full-screen window on its output itself and tells a
+// client nothing of the keyboard while it has no focus, so there nothing is
+// asked.
+//
+// Two more quirks are handled here. Without a window manager, SDL's
+// full-screen flag alone leaves the X window at its requested size (hence
+// the window is made at the screen's bounds, and refitted when the screen
+// changes). And libwayland prints a line of its own when it is asked to
+// connect where it cannot ("error: XDG_RUNTIME_DIR is invalid or not set in
+// the environment."), before any message of the game: start_sdl_video does
+// not offer SDL the Wayland driver there.
+#include "window_system.hpp"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace skimwing {
+
+namespace {
+
+// The X11 connection SDL has for the window, or nullptr on another window
+// system (Wayland, where nothing here needs asking).
+Display* x11_display(SDL_Window* window, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    xwindow = info.info.x11.window;
+    return info.info.x11.display;
+}
+
+bool property_is(Display* display, Window xwindow, Atom property, Atom type, const char* text)
+{
+    Atom got_type = None;
+    int format = 0;
+    unsigned long length = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const long want = static_cast<long>(std::strlen(text));
+    const bool read = XGetWindowProperty(display, xwindow, property, 0, want / 4 + 1, False, type,
+                                         &got_type, &format, &length, &after, &value) == Success;
+    const bool same = read && got_type == type && format == 8 && after == 0 &&
+                      length == static_cast<unsigned long>(want) &&
+                      std::memcmp(value, text, length) == 0;
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return same;
+}
+
+// Whether libwayland could even try to connect: to the socket it is handed
+// (WAYLAND_SOCKET), to an absolute path (WAYLAND_DISPLAY), or to a name in
+// the runtime folder, which must then be an absolute path. Elsewhere it
+// fails with its own line on the standard error.
+bool wayland_reachable()
+{
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return socket != nullptr || (name != nullptr && name[0] == '/') ||
+           (runtime != nullptr && runtime[0] == '/');
+}
+
+}  // namespace
+
+std::uint32_t game_window_flags()
+{
+    return SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+int start_sdl_video(std::uint32_t flags)
+{
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr || wayland_reachable()) {
+        return SDL_Init(flags);
+    }
+    // Every driver SDL has, in SDL's own order, but Wayland's; asked for
+    // this start only, so that nothing after it sees a driver asked for.
+    std::string others;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (driver != nullptr && std::strcmp(driver, "wayland") != 0) {
+            others += (others.empty() ? "" : ",") + std::string(driver);
+        }
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+    const int started = SDL_Init(flags);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+}
+
+std::string window_system_address()
+{
+    std::string where;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (const char* value = SDL_getenv(variable)) {
+            where += (where.empty() ? " on " : " or ") + std::string(variable) + "=" + value;
+        }
+    }
+    return where;
+}
+
+const char* missing_screen_hint()
+{
+    return " (is DISPLAY set, and is the X server running?)";
+}
+
+bool caption_shown(SDL_Window* window, const char* caption)
+{
+    Window xwindow = 0;
+    Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return true;
+    }
+    // The old name for window managers that read Latin-1, and the new one.
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+    return utf8 != None && net_wm_name != None &&
+           property_is(display, xwindow, XA_WM_NAME, XA_STRING, caption) &&
+           property_is(display, xwindow, net_wm_name, utf8, caption);
+}
+
+bool space_key_down(SDL_Window* window)
+{
+    Window xwindow = 0;
+    Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return false;
+    }
+    const KeyCode space = XKeysymToKeycode(display, XK_space);
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    return space != 0 && (keys[space / 8] & (1 << (space % 8))) != 0;
+}
+
+bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
+{
+    // On X11 SDL keeps the screen's size from its start (a change by
+    // xrandr without a window manager goes unnoticed): ask the X server.
+    // Each such question costs three small allocations inside Xlib.
+    Window xwindow = 0;
+    Display* display = x11_display(window, xwindow);
+    if (display == nullptr) {
+        return false;
+    }
+    // With several monitors the root window spans them all, and the
+    // window covers only its own: there SDL's bounds of that monitor.
+    if (SDL_GetNumVideoDisplays() != 1) {
+        const int index = SDL_GetWindowDisplayIndex(window);
+        return index >= 0 && SDL_GetDisplayBounds(index, &bounds) == 0;
+    }
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned w = 0;
+    unsigned h = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &w, &h, &border, &depth) ==
+        0) {
+        return false;
+    }
+    bounds = {x, y, static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
+bool video_driver_has_framebuffer(const char* driver)
+{
+    // X11 shows a window's pixels by shared memory or plain requests.
+    // Wayland has no window framebuffer of its own: SDL makes one from a
+    // streaming texture of an accelerated renderer, the first it offers.
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+void preload_key_text_converter()
+{
+    // On X11, SDL turns the text of every key press from Latin-1 into UTF-8
+    // through the C library's iconv, which reads its Latin-1 converter from
+    // disk on first use: done once here, so the game reads no file once it
+    // runs. A failure only means no converter is there, which the game can
+    // do without, since it reads no key text.
+    SDL_free(SDL_iconv_string("UTF-8", "ISO-8859-1", " ", 2));
+}
+
+}  // namespace skimwing

@@ -1,0 +1,44 @@
+// The window system on Windows: the window's title and the keyboard asked
+// of Windows itself; GDI shows a window's pixels without any accelerated
+// renderer.
+#include "window_system.hpp"
+
+#include "text_windows.hpp"
+
+#include <SDL_syswm.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <iterator>
+
+namespace skimwing {
+
+std::uint32_t game_window_flags()
+{
+    return SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool caption_shown(SDL_Window* window, const char* caption)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WINDOWS) {
+        return true;
+    }
+    wchar_t title[64] = {};
+    GetWindowTextW(info.info.win.window, title, static_cast<int>(std::size(title)));
+    return wide(caption) == title;
+}
+
+bool space_key_down(SDL_Window*)
+{
+    return (GetAsyncKeyState(VK_SPACE) & 0x8000) != 0;
+}
+
+bool video_driver_has_framebuffer(const char* driver)
+{
+    return driver != nullptr && std::strcmp(driver, "windows") == 0;
+}
+
+}  // namespace skimwing
