@@ -41,6 +41,7 @@ root_child=
 root_isolated() {
   local show=$1 output=$2 follower=
   shift 2
+  : >"$output"  # there before its follower starts
   unshare --mount --propagation private --pid --fork bash -c "$ROOT_NAMESPACE_INIT" init "$@" \
     >"$output" 2>&1 </dev/null &
   root_child=$!
