@@ -55,6 +55,7 @@ root_isolated() {
   [[ -z $follower ]] || wait "$follower" || true
   return "$status"
 }
+# shellcheck disable=SC2317,SC2329  # run by the trap, which shellcheck misses in a script that calls exit
 root_stop() {
   if [[ -n $root_child ]]; then
     local init deadline=$((SECONDS + 20))

@@ -10,7 +10,10 @@
 // timing attacks), and the animation frames pace the presents: a frame
 // presents at once.
 #include "animation_frame_pacer.hpp"
+#include "canvas_web.hpp"
 #include "frames.hpp"
+#include "game_frame.hpp"
+#include "renderer_choice.hpp"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -34,15 +37,31 @@ struct FrameLoop {
 FrameLoop loop;
 
 // One animation frame: at most one game frame, when the pacer lets it
-// through. Returning false ends the animation frames.
+// through. Returning false ends the animation frames. The window is sized
+// to the canvas's device pixels first. While the page holds the game, no
+// game frame runs: the held picture is only painted again when the canvas
+// lost it, and the press that ends the hold starts a new schedule, its
+// game frame at once.
 EM_BOOL on_animation_frame(double timestamp, void*)
 {
+    note_animation_frame();
+    Game& game = *static_cast<Game*>(loop.game);
+    fit_window_to_canvas(game.screen.window,
+                         game.screen.renderer_path != RendererPath::accelerated);
+    if (page_holds_game()) {
+        loop.started = false;
+        // A canvas that changed size lost its picture: the window system's
+        // word for that is the screen's stale bars.
+        if (game.screen.bars_stale) {
+            paint_frame(game, PRESENT_AT_ONCE);
+        }
+        return EM_TRUE;
+    }
     const auto now = static_cast<Nanoseconds>(std::llround(timestamp * 1e6));
     if (!loop.started) {
         loop.pacer = start_animation_frame_pacer(now);
         loop.started = true;
     }
-    note_animation_frame();
     if (!game_frame_due(loop.pacer, now)) {
         return EM_TRUE;
     }

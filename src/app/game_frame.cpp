@@ -49,10 +49,15 @@ bool run_frame(Game& game, Nanoseconds present_from)
     SDL_PumpEvents();
     PendingEvents pending{game.filter, {}, 0, 0};
     step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });
+    paint_frame(game, present_from);
+    return game.state.running;
+}
+
+void paint_frame(Game& game, Nanoseconds present_from)
+{
     begin_frame(game.screen);
     draw_frame(game.screen.renderer, game.state, game.assets, game.lines);
     show_frame(game.screen, present_from);
-    return game.state.running;
 }
 
 }  // namespace skimwing

@@ -27,4 +27,9 @@ struct Game {
 // request among the events still lets this frame finish.
 bool run_frame(Game& game, Nanoseconds present_from);
 
+// Paints and shows the world as it is, without a step: what run_frame
+// shows, and what a page holding the game shows again once its canvas lost
+// the picture.
+void paint_frame(Game& game, Nanoseconds present_from);
+
 }  // namespace skimwing

@@ -11,7 +11,7 @@ game=$1
 source=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/skimwing-seatless.XXXXXX")
 weston_pid=
-# shellcheck disable=SC2317  # run by the EXIT trap; shellcheck 0.9 misses it when the script ends in exit
+# shellcheck disable=SC2317,SC2329  # run by the EXIT trap, which shellcheck misses in a script that calls exit
 leave() {
   [[ -z "$weston_pid" ]] || kill -TERM "$weston_pid" 2>/dev/null
   wait 2>/dev/null

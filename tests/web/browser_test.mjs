@@ -12,10 +12,15 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { accessSync, constants, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createHash } from "node:crypto";
+import {
+  accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
 import { delimiter, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { BIRD_BOX, SCORE_BOX, softness } from "./pictures.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const pageFolder = process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test");
@@ -38,18 +43,20 @@ const PHASE = { idle: 0, playing: 1, over: 2 };
 const CLOCK_SLACK = 0.2;
 
 // The game frame, counted from the one in which Space starts the game, in
-// which the bird falls out of the bottom of the picture when nothing else
-// is pressed: one flap from the middle, then gravity, as the rules count
-// them. The first column is still far to the right by then.
-function framesUntilTheBirdFallsOut() {
+// which the bird falls out of the picture when nothing else is pressed: a
+// flap in each of the game frames `flaps` (1 is the one that starts the
+// game), then gravity, as the rules count them. The first column is still
+// far to the right by then.
+function framesUntilTheBirdFallsOut(flaps = [1]) {
   let y = HEIGHT / 2;
-  let velocity = -JUMP_HEIGHT;
+  let velocity = 0;
   let frames = 0;
   do {
+    ++frames;
+    if (flaps.includes(frames)) velocity = -JUMP_HEIGHT;
     y += velocity;
     velocity += GRAVITY;
-    ++frames;
-  } while (y <= HEIGHT);
+  } while (y >= 0 && y <= HEIGHT);
   return frames;
 }
 
@@ -68,31 +75,33 @@ let server;
 let address;
 let browser;
 
-async function startServer() {
-  server = spawn(process.execPath, [join(repo, "tools/web/server.mjs"), pageFolder, "0"], {
+// Starts tools/web/server.mjs on FOLDER; resolves to its address and a stop.
+async function startServerFor(folder) {
+  const child = spawn(process.execPath, [join(repo, "tools/web/server.mjs"), folder, "0"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
-  address = await new Promise((resolveAddress, reject) => {
+  const at = await new Promise((resolveAddress, reject) => {
     let said = "";
-    server.stdout.on("data", (chunk) => {
+    child.stdout.on("data", (chunk) => {
       said += chunk;
       const found = said.match(/listening on (\S+)/);
       if (found) resolveAddress(found[1]);
     });
-    server.on("exit", (code) => reject(new Error(`the server ended with ${code}`)));
+    child.on("exit", (code) => reject(new Error(`the server ended with ${code}`)));
   });
-}
-
-async function stopServer() {
-  if (!server || server.exitCode !== null) return;
-  const ended = new Promise((done) => server.on("exit", done));
-  process.kill(server.pid, "SIGTERM");
-  await ended;
+  const stop = async () => {
+    if (child.exitCode !== null) return;
+    const ended = new Promise((done) => child.on("exit", done));
+    process.kill(child.pid, "SIGTERM");
+    await ended;
+  };
+  return { address: at, stop };
 }
 
 before(async () => {
   mkdirSync(shots, { recursive: true });
-  await startServer();
+  server = await startServerFor(pageFolder);
+  address = server.address;
   browser = await chromium.launch({
     executablePath: process.env.SKIMWING_CHROMIUM ?? onPath("chromium"),
     // Chromium's own calls home find no network here, and fail many at a
@@ -110,19 +119,27 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  await stopServer();
+  await server?.stop();
 });
 
 // The page in a new tab of the given size, once its first game frames ran.
 // `renderer` is "software" or "webgl"; `hertz` pretends a display of that
 // rate by driving the page's animation frames from a timer.
-async function openGame({ width = WIDTH, height = HEIGHT, renderer = "software", hertz } = {}) {
-  const context = await browser.newContext({ viewport: { width, height } });
+// `device` is what else the browser's context pretends (a phone's touch
+// screen, a device scale); `context` is one to open the tab in.
+async function openGame({
+  width = WIDTH, height = HEIGHT, renderer = "software", hertz, device = {}, context: given,
+  address: at = address,
+} = {}) {
+  const context = given ?? (await browser.newContext({ viewport: { width, height }, ...device }));
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(String(error)));
   page.on("console", (message) => {
-    if (message.type() === "error") problems.push(message.text());
+    // Errors, and the browser's word that the page let a touch through.
+    if (message.type() === "error" || /Ignored attempt to cancel/.test(message.text())) {
+      problems.push(message.text());
+    }
   });
   if (hertz) {
     await page.addInitScript((rate) => {
@@ -144,7 +161,7 @@ async function openGame({ width = WIDTH, height = HEIGHT, renderer = "software",
       window.requestAnimationFrame = (callback) => waiting.push(callback);
     }, hertz);
   }
-  await page.goto(`${address}?renderer=${renderer}`);
+  await page.goto(`${at}?renderer=${renderer}`);
   // The hooks' exports exist before the game's code has loaded, and throw
   // until it has.
   await page.waitForFunction(
@@ -165,7 +182,7 @@ async function openGame({ width = WIDTH, height = HEIGHT, renderer = "software",
       page.evaluate(([hook, values]) => Module[`_skimwing_test_${hook}`](...values), [name, args]),
     waitFor: (condition, argument, timeout = 30_000) =>
       page.waitForFunction(condition, argument, { timeout, polling: 10 }),
-    close: () => context.close(),
+    close: () => (given ? page.close() : context.close()),
   };
   return game;
 }
@@ -383,25 +400,362 @@ describe("the page", () => {
     }
   });
 
-  test("shows the game's own message when it cannot start", async () => {
+  // Every way the game can fail to come: what the page shows in its place,
+  // one line in the game's own voice.
+  const cutShort = (fraction) => async (route) => {
+    const response = await route.fetch();
+    const body = Buffer.from(await response.body());
+    await route.fulfill({ response, body: body.subarray(0, Math.floor(body.length * fraction)) });
+  };
+  const FAILURES = [
+    ["skimwing.data missing", "**/skimwing.data", (route) => route.fulfill({ status: 404, body: "not found" }),
+     /^skimwing: cannot load skimwing\.data: the server answers 404/],
+    ["skimwing.wasm cut short", "**/skimwing.wasm", cutShort(0.5),
+     /^skimwing: cannot load skimwing\.wasm: it has 540640 bytes, not 1081280$|^skimwing: cannot load skimwing\.wasm: it has \d+ bytes, not \d+$/],
+    ["skimwing.js refused", "**/skimwing.js", (route) => route.abort("connectionrefused"),
+     /^skimwing: cannot load skimwing\.js: the connection failed/],
+    ["skimwing.wasm of the wrong type", "**/skimwing.wasm",
+     async (route) => route.fulfill({ response: await route.fetch(), headers: { "content-type": "text/html" } }),
+     /^skimwing: cannot load skimwing\.wasm: the server sends it as text\/html$/],
+    ["no WebAssembly", null, null, /^skimwing: this browser cannot run WebAssembly/],
+    ["a page opened as a file", null, null, /^skimwing: cannot load the game from a file: /],
+    // The game's files without the background image: the game's own
+    // start-up message.
+    ["the game's own start-up error", "**/skimwing.data", async (route) => {
+      const response = await route.fetch();
+      const body = Buffer.from(await response.body());
+      const png = Buffer.from([0x89, 0x50, 0x4e, 0x47]);
+      body.set(Buffer.from("JUNKJUNK"), body.indexOf(png));
+      await route.fulfill({ response, body });
+    }, /^skimwing: .*assets\/background\.png/],
+  ];
+  for (const [name, files, answer, expected] of FAILURES) {
+    test(`says why when it cannot start: ${name}`, async () => {
+      const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });
+      const page = await context.newPage();
+      try {
+        if (files) await page.route(files, answer);
+        if (name === "no WebAssembly") await page.addInitScript(() => delete globalThis.WebAssembly);
+        const url = name === "a page opened as a file"
+          ? `file://${join(pageFolder, "index.html")}` : `${address}?renderer=software`;
+        await page.goto(url);
+        const message = page.locator("#message");
+        await message.waitFor({ state: "visible", timeout: 30_000 });
+        assert.match(await message.textContent(), expected);
+        assert.equal(await page.locator("#canvas").isVisible(), false, "no canvas");
+        assert.equal(await page.locator("#loading").isVisible(), false, "no loading line");
+        const slug = name.replace(/\W+/g, "-");
+        writeFileSync(join(shots, `failure-${slug}.png`), await page.screenshot({ type: "png" }));
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test("shows a loading line with the bytes come so far, until the first picture", async () => {
     const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });
     const page = await context.newPage();
     try {
-      // The game's files without the background image.
+      // skimwing.data held back until the line has been read.
+      let release;
+      const held = new Promise((done) => { release = done; });
       await page.route("**/skimwing.data", async (route) => {
-        const response = await route.fetch();
-        const body = Buffer.from(await response.body());
-        const png = Buffer.from([0x89, 0x50, 0x4e, 0x47]);
-        body.set(Buffer.from("JUNKJUNK"), body.indexOf(png));
-        await route.fulfill({ response, body });
+        await held;
+        await route.continue();
       });
       await page.goto(`${address}?renderer=software`);
-      const message = page.locator("#message");
-      await message.waitFor({ state: "visible", timeout: 30_000 });
-      const text = await message.textContent();
-      assert.match(text, /^skimwing: .*assets\/background\.png/);
-      assert.equal(await page.locator("#canvas").isVisible(), false);
-      writeFileSync(join(shots, "startup-error.png"), await page.screenshot({ type: "png" }));
+      const line = page.locator("#loading-line");
+      await page.waitForFunction(() => /of 1,?\d{3} kB/.test(document.getElementById("loading-line").textContent));
+      assert.match(await line.textContent(), /^Skimwing: loading, \d[\d,]* of [\d,]+ kB$/);
+      writeFileSync(join(shots, "loading.png"), await page.screenshot({ type: "png" }));
+      release();
+      await page.waitForFunction(() => Module._skimwing_test_game_frames?.() > 3, null, { timeout: 30_000 })
+        .catch(() => {});
+      await page.locator("#loading").waitFor({ state: "hidden", timeout: 30_000 });
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("plays offline after one visit, and a new build replaces the old one whole", async () => {
+    // A copy of the page, which the test changes into a second build.
+    const folder = mkdtempSync(join(tmpdir(), "skimwing-page-"));
+    cpSync(pageFolder, folder, { recursive: true, filter: (path) => !path.includes("screenshots") });
+    const own = await startServerFor(folder);
+    const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });
+    try {
+      let game = await openGame({ context, address: own.address });
+      await game.page.evaluate(() => navigator.serviceWorker.ready);
+      await game.waitFor(() => navigator.serviceWorker.controller !== null);
+      const firstCaches = await game.page.evaluate(() => caches.keys());
+      assert.equal(firstCaches.length, 1);
+      assert.match(firstCaches[0], /^skimwing-[0-9a-f]{16}$/);
+
+      await context.setOffline(true);
+      await game.page.reload();
+      await game.waitFor(() => { try { return Module._skimwing_test_game_frames() > 3; } catch { return false; } });
+      await game.page.keyboard.press("Space");
+      await waitForPhase(game, PHASE.playing);
+      await game.close();
+      await context.setOffline(false);
+
+      // The second build: another page, and its worker naming its digest.
+      const index = join(folder, "index.html");
+      const changed = readFileSync(index, "utf8").replace("<title>", "<!-- the second build -->\n<title>");
+      writeFileSync(index, changed);
+      const worker = join(folder, "skimwing-sw.js");
+      const digest = createHash("sha256").update(changed).digest("hex");
+      writeFileSync(worker, readFileSync(worker, "utf8")
+        .replace(/("index\.html": ")[0-9a-f]+/, `$1${digest}`)
+        .replace(/skimwing-[0-9a-f]{16}/, "skimwing-0123456789abcdef"));
+      for (const file of ["index.html", "skimwing-sw.js"]) {
+        rmSync(`${join(folder, file)}.br`);
+        rmSync(`${join(folder, file)}.gz`);
+      }
+      // The old build's page, once more, finds the new worker; it takes
+      // over when no page of the old build is left open.
+      game = await openGame({ context, address: own.address });
+      await game.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing ?? registration.waiting;
+        if (worker && worker.state !== "installed") {
+          await new Promise((done) => worker.addEventListener("statechange", () => {
+            if (worker.state === "installed" || worker.state === "redundant") done();
+          }));
+        }
+      });
+      assert.match(await game.page.content(), /<title>/);
+      assert.doesNotMatch(await game.page.content(), /the second build/, "the old build while it runs");
+      await game.close();
+      let names = [];
+      for (let tries = 0; tries < 50 && names.join() !== "skimwing-0123456789abcdef"; ++tries) {
+        game = await openGame({ context, address: own.address });
+        names = await game.page.evaluate(() => caches.keys());
+        if (names.join() !== "skimwing-0123456789abcdef") await game.close();
+      }
+      assert.deepEqual(names, ["skimwing-0123456789abcdef"], "the old build's cache removed");
+      await game.page.reload();
+      await game.waitFor(() => { try { return Module._skimwing_test_game_frames() > 3; } catch { return false; } });
+      assert.match(await game.page.content(), /the second build/);
+      await game.close();
+    } finally {
+      await context.close();
+      await own.stop();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+// The frame numbers of the game's frames in which the presses (Space, or
+// a finger or pen on the picture) so far were taken: each press comes
+// between two game frames and is the next one's.
+async function watchPresses(game) {
+  await game.page.evaluate(() => {
+    globalThis.pressFrames = [];
+    const note = () => pressFrames.push(Module._skimwing_test_game_frames() + 1);
+    window.addEventListener("keydown", (event) => { if (event.code === "Space" && event.isTrusted) note(); },
+                            { capture: true });
+    document.getElementById("canvas").addEventListener("pointerdown", (event) => {
+      if (event.pointerType !== "mouse") note();
+    }, { capture: true });
+  });
+  return () => game.page.evaluate(() => pressFrames);
+}
+
+const waitForPhase = (game, phase) => game.waitFor((p) => Module._skimwing_test_phase() === p, phase);
+const waitForFrame = (game, frame) =>
+  game.waitFor((n) => Module._skimwing_test_game_frames() >= n, frame);
+
+// Plays one game with `press` (a key or a tap): the press that starts it,
+// one more 20 frames in, then none until the bird falls out, which must be
+// in the frame the rules give for exactly those two flaps.
+async function playTwoFlaps(game, press, presses) {
+  const before = (await presses()).length;
+  await press();
+  await waitForPhase(game, PHASE.playing);
+  const started = await game.hook("game_started_at");
+  await waitForFrame(game, started + 20);
+  await press();
+  await waitForPhase(game, PHASE.over);
+  const ended = await game.hook("game_ended_at");
+  const flaps = (await presses()).slice(before).map((frame) => frame - started + 1);
+  assert.equal(flaps.length, 2, "two presses");
+  assert.equal(flaps[0], 1, "the first press starts the game");
+  assert.equal(ended - started + 1, framesUntilTheBirdFallsOut(flaps),
+               `the game of flaps in frames ${flaps}: exactly one flap a press`);
+  return ended;
+}
+
+describe("the page on a phone", () => {
+  // Pretended phones: a touch screen, no keyboard used, device scale 3.
+  for (const [shape, width, height] of [["portrait", 390, 844], ["landscape", 844, 390]]) {
+    test(`a tap is one flap, and starts the next game after a crash (${shape})`, async () => {
+      const game = await openGame({
+        width, height, device: { isMobile: true, hasTouch: true, deviceScaleFactor: 3 },
+      });
+      try {
+        const presses = await watchPresses(game);
+        const tap = () => game.page.touchscreen.tap(width / 2, height / 2);
+        const ended = await playTwoFlaps(game, tap, presses);
+        await waitForFrame(game, ended + 3);
+        await tap();
+        await waitForPhase(game, PHASE.playing);
+        assert.ok((await game.hook("game_started_at")) > ended, "a new game");
+        await screenshot(game, `phone-${shape}`);
+
+        // Two fingers spread apart: the page neither zooms nor scrolls.
+        const cdp = await game.page.context().newCDPSession(game.page);
+        await cdp.send("Input.synthesizePinchGesture", {
+          x: width / 2, y: height / 2, scaleFactor: 3, gestureSourceType: "touch",
+        });
+        await cdp.send("Input.synthesizeScrollGesture", {
+          x: width / 2, y: height / 2, yDistance: -300, gestureSourceType: "touch",
+        });
+        const view = await game.page.evaluate(() => ({
+          scale: visualViewport.scale, scroll: [scrollX, scrollY, visualViewport.offsetTop],
+          selected: String(getSelection()),
+        }));
+        assert.deepEqual(view, { scale: 1, scroll: [0, 0, 0], selected: "" });
+        assert.deepEqual(game.problems, []);
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  test("a mouse click on a desktop browser is no press; Space is", async () => {
+    const game = await openGame();
+    try {
+      const presses = await watchPresses(game);
+      await game.page.mouse.click(WIDTH / 2, HEIGHT / 2);
+      const frames = await game.hook("game_frames");
+      await waitForFrame(game, frames + 30);
+      assert.equal(await game.hook("phase"), PHASE.idle, "still waiting after a click");
+      await playTwoFlaps(game, () => game.page.keyboard.press("Space"), presses);
+    } finally {
+      await game.close();
+    }
+  });
+});
+
+describe("the picture at a device's scale", () => {
+  for (const [scale, renderer] of [[1, "software"], [2, "software"], [2, "webgl"], [3, "webgl"]]) {
+    test(`is drawn in the device's pixels at scale ${scale} (${renderer})`, async () => {
+      const game = await openGame({ renderer, device: { deviceScaleFactor: scale } });
+      try {
+        const shot = await screenshot(game, `scale-${scale}-${renderer}`);
+        const window = await game.page.evaluate(() => {
+          const canvas = document.getElementById("canvas");
+          return [canvas.width, canvas.height];
+        });
+        assert.deepEqual(window, [WIDTH * scale, HEIGHT * scale], "the canvas's own pixels");
+        const bird = await softness(game.page, shot, nativeIdle, scale, BIRD_BOX);
+        const score = await softness(game.page, shot, nativeIdle, scale, SCORE_BOX);
+        console.log(`  scale ${scale} (${renderer}): bird ${bird.toFixed(2)}, score ${score.toFixed(2)} ` +
+                    "from the desktop's picture enlarged pixel by pixel");
+        // A picture drawn at CSS pixels and stretched differs by 4 to 15.
+        assert.ok(bird < 2 && score < 2, `bird ${bird}, score ${score}`);
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  test("past the software renderer's cap, the window is the capped size", async () => {
+    const game = await openGame({ width: 1440, height: 900, device: { deviceScaleFactor: 2 } });
+    try {
+      const [w, h] = await game.page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        return [canvas.width, canvas.height];
+      });
+      assert.ok(Math.abs(w / h - 1440 / 900) < 0.01, `${w} x ${h} keeps the window's shape`);
+      assert.ok(w * h <= 2000 * 1100 && w * h > 1990 * 1090, `${w} x ${h} pixels`);
+      await screenshot(game, "scale-2-capped");
+    } finally {
+      await game.close();
+    }
+  });
+});
+
+describe("the page while nobody looks", () => {
+  test("holds when it loses the focus or is hidden, repaints at a resize, and the next press goes on with its flap", async () => {
+    // The game in a frame of another page, beside a field of that page.
+    const context = await browser.newContext({ viewport: { width: WIDTH + 20, height: HEIGHT + 80 } });
+    const page = await context.newPage();
+    try {
+      await page.setContent(
+        `<body style="margin:0;background:#fff"><input id="other" style="height:40px;width:200px"><br>` +
+          `<iframe id="game" src="${address}?renderer=software" ` +
+          `style="width:${WIDTH}px;height:${HEIGHT}px;border:0;display:block"></iframe></body>`);
+      const frame = page.frame({ url: /renderer=software/ });
+      const hook = (name) => frame.evaluate((which) => Module[`_skimwing_test_${which}`](), name);
+      const waitFor = (condition, argument) =>
+        frame.waitForFunction(condition, argument, { timeout: 30_000, polling: 10 });
+      await waitFor(() => { try { return Module._skimwing_test_game_frames() > 3; } catch { return false; } });
+      await frame.evaluate(() => {
+        globalThis.pressFrames = [];
+        window.addEventListener("keydown", (event) => {
+          if (event.code === "Space") pressFrames.push(Module._skimwing_test_game_frames() + 1);
+        }, { capture: true });
+      });
+      await page.click("#game");  // the focus; a click is no press
+      await page.keyboard.press("Space");
+      await waitFor(() => Module._skimwing_test_phase() === 1);
+      const started = await hook("game_started_at");
+
+      // Held: no game frame runs while the animation frames go on, and the
+      // picture stays as it was.
+      const expectHeld = async (why) => {
+        await page.waitForTimeout(100);
+        const [frames, animation] = [await hook("game_frames"), await hook("animation_frames")];
+        const still = await page.screenshot();
+        await page.waitForTimeout(700);
+        assert.equal(await hook("game_frames"), frames, `no game frame (${why})`);
+        assert.ok((await hook("animation_frames")) > animation + 10, `animation frames (${why})`);
+        const shot = await page.screenshot();
+        assert.ok(still.equals(shot), `the picture stays (${why})`);
+        return shot;
+      };
+      const waitForFrames = (n) => waitFor((at) => Module._skimwing_test_game_frames() >= at, n);
+
+      await waitForFrames(started + 10);
+      await page.click("#other");
+      await expectHeld("another field has the focus");
+      // A resize while held paints the held picture again, at the new size.
+      const frames = await hook("game_frames");
+      await page.evaluate(() => { document.getElementById("game").style.width = "700px"; });
+      await frame.waitForFunction(() => document.getElementById("canvas").width === 700);
+      await page.waitForTimeout(200);
+      const resized = await page.screenshot({ clip: { x: 0, y: 42, width: 700, height: HEIGHT } });
+      writeFileSync(join(shots, "held-resized.png"), resized);
+      const picture = { x: 0, y: 100, w: 700, h: 300 };
+      const dark = await countColour({ page }, resized, [0, 0, 0], picture, 2);
+      assert.ok(dark < (picture.w * picture.h) / 20, "the held picture, not black, after the resize");
+      assert.equal(await hook("game_frames"), frames, "still held after the resize");
+      // The press that goes on is that frame's flap.
+      await page.click("#game");
+      await page.keyboard.press("Space");
+      await waitForFrames(frames + 10);
+
+      // Hidden: as the browser says when the tab goes to the background.
+      await frame.evaluate(() => {
+        Object.defineProperty(document, "hidden", { value: true, configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      await expectHeld("the tab is hidden");
+      await frame.evaluate(() => {
+        Object.defineProperty(document, "hidden", { value: false, configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      await page.keyboard.press("Space");
+
+      await waitFor(() => Module._skimwing_test_phase() === 2);
+      const ended = await hook("game_ended_at");
+      const flaps = (await frame.evaluate(() => pressFrames)).map((at) => at - started + 1);
+      assert.equal(flaps.length, 3);
+      assert.equal(ended - started + 1, framesUntilTheBirdFallsOut(flaps),
+                   `flaps in frames ${flaps}, none lost or added by the holds`);
     } finally {
       await context.close();
     }

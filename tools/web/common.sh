@@ -34,17 +34,58 @@ web_build_game() {
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@") >"$log" 2>&1 ||
     { cat "$log" >&2; web_fail "configuring the game for the browser failed"; }
   (cd "$WEB_REPO" && cmake --build --preset "$preset") || web_fail "building the game for the browser failed"
+  case "$preset" in
+    web) web_finish_page "$WEB_REPO/build-web" ;;
+    web-check) web_finish_page "$WEB_REPO/build-web/test" ;;
+  esac
 }
 
-# The page's files, raw and gzip'd, one line each, and the totals.
-web_sizes() {
-  local page=$1 file raw zipped total_raw=0 total_zipped=0
-  for file in index.html skimwing.js skimwing.wasm skimwing.data; do
-    raw=$(stat -c %s "$page/$file")
-    zipped=$(gzip -9 -c "$page/$file" | wc -c)
-    total_raw=$((total_raw + raw))
-    total_zipped=$((total_zipped + zipped))
-    printf '  %-14s %9d bytes  %9d gzip'"'"'d\n' "$file" "$raw" "$zipped"
+# The files a browser fetches: the page and what it loads, the manifest and
+# its icons, the offline worker (written last, as it names all the others).
+WEB_LOADED=(skimwing.js skimwing.wasm skimwing.data)
+WEB_KEPT=(index.html "${WEB_LOADED[@]}" skimwing.webmanifest skimwing-32.png skimwing-128.png
+  skimwing-256.png)
+WEB_FILES=("${WEB_KEPT[@]}" skimwing-sw.js)
+
+# Completes the page in PAGE that the game's build left there: writes the
+# loaded files' sizes into index.html and every kept file's digest into the
+# offline worker, and puts a brotli and a gzip copy beside each file that
+# compresses, for the server to send as the browser asks.
+web_finish_page() {
+  local page=$1 source="$WEB_REPO/src/app/web" file sizes="" digests="" build
+  cp "$source/skimwing.webmanifest" "$page/"
+  for file in 32 128 256; do
+    cp "$WEB_REPO/assets/icons/skimwing-$file.png" "$page/"
   done
-  printf '  %-14s %9d bytes  %9d gzip'"'"'d\n' total "$total_raw" "$total_zipped"
+  for file in "${WEB_LOADED[@]}"; do
+    sizes+="\"$file\": $(stat -c %s "$page/$file"), "
+  done
+  sed "s|{/\*skimwing-file-sizes\*/}|{${sizes%, }}|" "$source/index.html" >"$page/index.html"
+  for file in "${WEB_KEPT[@]}"; do
+    digests+="\"$file\": \"$(sha256sum "$page/$file" | cut -d' ' -f1)\", "
+  done
+  build=$(printf '%s' "$digests" | sha256sum | cut -c1-16)
+  sed -e "s|{/\*skimwing-file-digests\*/}|{${digests%, }}|" -e "s|/\*skimwing-build\*/|$build|" \
+    "$source/skimwing-sw.js" >"$page/skimwing-sw.js"
+  for file in "${WEB_FILES[@]}"; do
+    rm -f "$page/$file.br" "$page/$file.gz"
+    [[ $file == *.png ]] && continue  # already compressed
+    brotli --best --force --output="$page/$file.br" "$page/$file"
+    gzip --best --no-name --keep --force "$page/$file"
+  done
+}
+
+# The page's files as sent: raw, and brotli'd where the build compressed
+# them, one line each, and the totals.
+web_sizes() {
+  local page=$1 file raw sent total_raw=0 total_sent=0
+  for file in "${WEB_FILES[@]}"; do
+    raw=$(stat -c %s "$page/$file")
+    sent=$raw
+    [[ -f "$page/$file.br" ]] && sent=$(stat -c %s "$page/$file.br")
+    total_raw=$((total_raw + raw))
+    total_sent=$((total_sent + sent))
+    printf '  %-21s %9d bytes  %9d brotli'"'"'d\n' "$file" "$raw" "$sent"
+  done
+  printf '  %-21s %9d bytes  %9d brotli'"'"'d\n' total "$total_raw" "$total_sent"
 }
