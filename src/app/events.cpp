@@ -39,6 +39,9 @@ int pass_filter(void* data, SDL_Event* event)
     EventFilter& filter = *static_cast<EventFilter*>(data);
     switch (event->type) {
     case SDL_QUIT:
+        if (filter.failure.empty()) {
+            filter.failure = lost_connection(filter.window);
+        }
         filter.quit_requested.store(true);
         return 0;
     case SDL_WINDOWEVENT:

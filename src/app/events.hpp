@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <string>
 
 namespace skimwing {
 
@@ -15,6 +16,9 @@ namespace skimwing {
 // window's own events. The quit request never waits in the queue at all.
 struct EventFilter {
     std::atomic<bool> quit_requested{false};  // the close request, SIGINT or SIGTERM
+    // Why the game ends when the quit was not the player's: the window
+    // system's connection is lost (see lost_connection). Empty otherwise.
+    std::string failure;
     // Space was down when the window got the focus back: its next key-down
     // is SDL's, not the player's.
     bool space_held_on_return = false;

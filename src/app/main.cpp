@@ -64,6 +64,11 @@ int main(int, char**)
         },
         &game);
 
+    // The quit may be the window system's connection lost, not the player's.
+    const std::string failure = game.filter.failure;
+    if (!failure.empty()) {
+        report_startup_error(failure);
+    }
     shut_down(game);
-    return 0;
+    return failure.empty() ? 0 : 1;
 }

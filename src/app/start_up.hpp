@@ -39,9 +39,10 @@ std::string exhausted_resource();
 // free, empty otherwise.
 std::string memory_shortage();
 
-// Tells the player why the game could not start: "skimwing: MESSAGE" on
-// the standard error, and wherever else a player of this system looks.
-// Called by main, once, before it returns a failure.
+// Tells the player why the game could not start, or could not go on (its
+// window system's connection lost): "skimwing: MESSAGE" on the standard
+// error, and wherever else a player of this system looks. Called by main,
+// once, before it returns a failure.
 void report_startup_error(const std::string& message);
 
 }  // namespace skimwing

@@ -51,6 +51,13 @@ bool caption_shown(SDL_Window* window, const char* caption);
 // press.
 bool space_key_down(SDL_Window* window);
 
+// When SDL's quit event arrives: a message naming the window system's
+// connection ("lost the connection to ...") when that connection is broken,
+// which SDL also reports as a quit; empty when the connection holds, and
+// the quit is the player's (a close request, SIGTERM). Asked once, by the
+// event filter.
+std::string lost_connection(SDL_Window* window);
+
 // The screen's place and size as the window system has them now (which
 // SDL may not have noticed), for the screen `window` is on. False when they
 // cannot be read, or where the window system itself keeps a full-screen

@@ -3,7 +3,8 @@
 // system is nor anything a player could set for it, the system keeps the
 // window on its screen itself (Windows keeps a full-screen window on its
 // monitor; the page sizes the canvas, and SDL hears of it), and SDL reads
-// no file at the first key press.
+// no file at the first key press. Neither has a connection SDL could lose
+// and report as a quit.
 #include "window_system.hpp"
 
 namespace skimwing {
@@ -21,6 +22,11 @@ std::string window_system_address()
 const char* missing_screen_hint()
 {
     return "";
+}
+
+std::string lost_connection(SDL_Window*)
+{
+    return {};
 }
 
 bool read_screen_bounds(SDL_Window*, SDL_Rect&)

@@ -19,7 +19,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <wayland-client-core.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -143,6 +145,26 @@ bool space_key_down(SDL_Window* window)
     char keys[32] = {};
     XQueryKeymap(display, keys);
     return space != 0 && (keys[space / 8] & (1 << (space % 8))) != 0;
+}
+
+std::string lost_connection(SDL_Window* window)
+{
+    // On Wayland SDL turns a broken connection (the compositor gone) into a
+    // quit event; libwayland keeps the error. A lost X server never comes
+    // here: Xlib ends the game itself, with a line naming the display.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_WAYLAND) {
+        return {};
+    }
+    const int error = wl_display_get_error(info.info.wl.display);
+    if (error == 0) {
+        return {};
+    }
+    const char* name = SDL_getenv("WAYLAND_DISPLAY");
+    return std::string("lost the connection to the Wayland compositor on WAYLAND_DISPLAY=") +
+           (name != nullptr ? name : "wayland-0") + ": " + std::strerror(error);
 }
 
 bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)

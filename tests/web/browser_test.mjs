@@ -23,7 +23,7 @@ import { fileURLToPath } from "node:url";
 import { BIRD_BOX, SCORE_BOX, softness } from "./pictures.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pageFolder = process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test");
+const pageFolder = resolve(process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test"));
 const modules = process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/node_modules");
 const shots = join(pageFolder, "screenshots");
 const { chromium } = createRequire(join(modules, "index.js"))("playwright-core");
@@ -584,6 +584,8 @@ async function playTwoFlaps(game, press, presses) {
   assert.equal(flaps[0], 1, "the first press starts the game");
   assert.equal(ended - started + 1, framesUntilTheBirdFallsOut(flaps),
                `the game of flaps in frames ${flaps}: exactly one flap a press`);
+  console.log(`  two presses, flaps in game frames ${flaps}, the bird out in frame ${ended - started + 1} ` +
+              "as the rules give for those two flaps");
   return ended;
 }
 
@@ -624,7 +626,7 @@ describe("the page on a phone", () => {
     });
   }
 
-  test("a mouse click on a desktop browser is no press; Space is", async () => {
+  test("a mouse click on a desktop browser is no press; a pen's touch and Space are", async () => {
     const game = await openGame();
     try {
       const presses = await watchPresses(game);
@@ -632,6 +634,16 @@ describe("the page on a phone", () => {
       const frames = await game.hook("game_frames");
       await waitForFrame(game, frames + 30);
       assert.equal(await game.hook("phase"), PHASE.idle, "still waiting after a click");
+      const cdp = await game.page.context().newCDPSession(game.page);
+      const pen = async () => {
+        for (const type of ["mousePressed", "mouseReleased"]) {
+          await cdp.send("Input.dispatchMouseEvent", {
+            type, x: WIDTH / 2, y: HEIGHT / 2, button: "left", clickCount: 1, pointerType: "pen",
+          });
+        }
+      };
+      const ended = await playTwoFlaps(game, pen, presses);
+      await waitForFrame(game, ended + 3);
       await playTwoFlaps(game, () => game.page.keyboard.press("Space"), presses);
     } finally {
       await game.close();

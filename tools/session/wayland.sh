@@ -10,6 +10,8 @@
 # owns; root's clients reach its socket through a link in their own runtime
 # folder, as root may.
 
+# The compositor's process, for the tests that make it fail under the game.
+SESSION_WAYLAND_COMPOSITOR_PID=
 SESSION_WAYLAND_SAVED=()
 SESSION_WAYLAND_SHELL=
 # A fresh virtual keyboard's first key is lost unless wtype waits a little
@@ -40,7 +42,8 @@ EOF
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     setsid "${as_user[@]}" sway --config "$compositor_dir/config" \
     </dev/null >"$SESSION_WORK_DIR/sway.log" 2>&1 &
-  session_track $!
+  SESSION_WAYLAND_COMPOSITOR_PID=$!
+  session_track "$SESSION_WAYLAND_COMPOSITOR_PID"
 
   # sway is ready once its output has the size asked for and the first
   # command has run; 30 s on the clock, as a loaded machine may need.
@@ -95,6 +98,7 @@ session_backend_stop() {
     export "${saved?}"
   done
   SESSION_WAYLAND_SAVED=()
+  SESSION_WAYLAND_COMPOSITOR_PID=
   return 0
 }
 
