@@ -3,12 +3,15 @@
 // adapter loads no driver. Under wine, whose DXGI names a stand-in card,
 // OpenGL is asked instead, by a child process: the probe's own small
 // program beside the game's (skimwing-probe.exe), which answers with its
-// exit status, since OpenGL stays loaded in the process that asks.
+// exit status, since OpenGL stays loaded in the process that asks; and
+// only where the host has a device that could run OpenGL on a graphics
+// processor at all, since that child costs the game's start-up some 400 ms.
 #include "renderer_probe.hpp"
 
 #include "renderer_choice.hpp"
 #include "test_seam.hpp"
 #include "text_windows.hpp"
+#include "wine_host.hpp"
 
 #include <windows.h>
 
@@ -34,7 +37,7 @@ namespace {
 constexpr UINT SOFTWARE_VENDOR = 0x1414;
 constexpr UINT BASIC_RENDER_DRIVER = 0x008c;
 
-// Under wine, the program that asks OpenGL (renderer_probe_main_windows.cpp).
+// Under wine, the program that asks OpenGL (probe_program_windows.cpp).
 constexpr const wchar_t* PROBE_PROGRAM = L"skimwing-probe.exe";
 // Long enough for a graphics driver's first start, short enough that a hung
 // driver does not stop the game from starting.
@@ -126,6 +129,12 @@ RendererProbe* start_renderer_probe()
     if (!under_wine()) {
         // Describing the adapter loads no driver: asked in the game itself.
         probe->answer = ask_dxgi();
+        return probe;
+    }
+    if (!wine_host_has_graphics_device(test_device_folder())) {
+        // Wine's OpenGL is the host's, which can only be a software
+        // rasteriser there: nothing to ask.
+        probe->answer = GraphicsVerdict::software_gl;
         return probe;
     }
     const std::wstring program = probe_program_path();

@@ -55,20 +55,22 @@ shoot_when_drawn() {
 
 # Wine keeps what it learnt of a display (its size, among others) while its
 # server runs, so each X server here gets a wine server of its own.
-# Starts the game on a fresh screen of SIZE, which its window must fill.
+# Starts the game on a fresh screen of SIZE, which its window must fill,
+# with wine's tracing set to the optional WINEDEBUG.
 play_on_screen() {
   local size=$1 geometry
   session_stop
   wineserver -k 2>/dev/null || true
   wineserver -w
   session_start x11 "$size"
-  session_start_game "$game" wine skimwing.exe
+  session_start_game "$game" env WINEDEBUG="${2:-$WINEDEBUG}" wine skimwing.exe
   session_wait_window 120 >/dev/null
   geometry=$(session_window_geometry)
   [[ $geometry == "$size+0+0" ]] || fail "the window is $geometry, not the whole $size screen"
 }
 
-play_on_screen 1000x550
+# Wine traces each process started, those of its own start-up as well.
+play_on_screen 1000x550 -all,+process
 
 # The start-up picture is still: the same as the Linux game's, once the
 # first frame is shown (within 30 s, however busy the machine).
@@ -85,9 +87,18 @@ while :; do
 done
 echo "smoke test: the start-up picture differs from the Linux one in $differing pixels"
 
-# The renderer probe is a program of its own, which the game starts: it
-# answers with its verdict as its status ('g', 's' or 'n'), and OpenGL,
-# which stays loaded in the process that asks, never comes into the game's.
+# This machine has no graphics device node, so wine's OpenGL can only be a
+# software rasteriser: the game starts no renderer probe to ask it.
+grep -q 'CreateProcessInternalW' "$SESSION_GAME_ERR" ||
+  fail "wine traced no process started, not even its own: $(head -n 3 "$SESSION_GAME_ERR")"
+if probes=$(grep 'CreateProcessInternalW.*probe' "$SESSION_GAME_ERR"); then
+  fail "the game started a renderer probe on a host without a graphics device: $probes"
+fi
+
+# The renderer probe is a program of its own, which the game starts where
+# the host has a graphics device: run alone, it answers with its verdict as
+# its status ('g', 's' or 'n'); OpenGL, which stays loaded in the process
+# that asks, never comes into the game's.
 probe_status=0
 (cd "$game" && wine skimwing-probe.exe) || probe_status=$?
 case $probe_status in
@@ -132,6 +143,23 @@ session_expect_exit 30 0
 play_on_screen 1920x1080
 shoot_when_drawn "$shots/idle-1920x1080.png"
 session_key alt+F4
+session_expect_exit 30 0
+
+# The test build's game, on a host that seems to have a graphics device
+# (the test seam's SKIMWING_TEST_DEVICE_FOLDER), starts its probe program
+# and still never has OpenGL loaded itself.
+devices=$SESSION_WORK_DIR/dev
+mkdir -p "$devices/dri"
+touch "$devices/dri/renderD128"
+session_start_game "$PWD" env WINEDEBUG=-all,+process SKIMWING_TEST_DEVICE_FOLDER="$devices" \
+  wine "$PWD/build-windows/tests/src/app/skimwing.exe"
+session_wait_window 120 >/dev/null
+grep -q 'CreateProcessInternalW.*skimwing-probe\.exe' "$SESSION_GAME_ERR" ||
+  fail "the test build's game started no skimwing-probe.exe on a host with a graphics device"
+opengl=$(grep -iE 'opengl32|libGL' "/proc/$SESSION_GAME_PID/maps" || true)
+[[ -z $opengl ]] || fail "the game has OpenGL loaded after its probe: $(head -n 3 <<<"$opengl")"
+echo "smoke test: with a graphics device, the game asked skimwing-probe.exe and runs without OpenGL"
+session_close
 session_expect_exit 30 0
 
 # Without its background the game says so and ends.
