@@ -83,6 +83,11 @@ void present_scaled(const ScaledSurface& scaled, Nanoseconds present_from);
 // renderer drawing on its surface is gone. Safe on an empty one.
 void free_scaled_surface(ScaledSurface& scaled);
 
+// The verdict a probe's child answered with (a byte, an exit status):
+// no_acceleration for anything but the other two verdicts, such as the
+// status of a child that crashed.
+GraphicsVerdict known_verdict(long answer);
+
 // True when an OpenGL renderer string (GL_RENDERER) names a software
 // rasteriser, or is missing.
 bool names_software_rasteriser(const char* gl_renderer);

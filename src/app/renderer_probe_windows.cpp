@@ -213,22 +213,18 @@ GraphicsVerdict await_renderer_probe(RendererProbe* probe)
     if (probe == nullptr) {
         return GraphicsVerdict::no_acceleration;
     }
+    // A child that gives no answer in time, or crashes, leaves
+    // no_acceleration.
     GraphicsVerdict answer = probe->answer;
     if (probe->child != nullptr) {
         DWORD code = 0;
         if (WaitForSingleObject(probe->child, PROBE_TIMEOUT_MS) == WAIT_OBJECT_0 &&
             GetExitCodeProcess(probe->child, &code)) {
-            answer = static_cast<GraphicsVerdict>(code);
+            answer = known_verdict(static_cast<long>(code));
         }
     }
     end_child(*probe);
-    switch (answer) {
-    case GraphicsVerdict::real_gpu:
-    case GraphicsVerdict::software_gl:
-        return answer;
-    default:
-        return GraphicsVerdict::no_acceleration;  // no answer, or the child crashed
-    }
+    return answer;
 }
 
 bool reap_renderer_probe(RendererProbe* probe)
