@@ -44,20 +44,22 @@ over_pixels() {
 
 # Wine keeps what it learnt of a display (its size, among others) while its
 # server runs, so each X server here gets a wine server of its own.
-# Starts the game on a fresh screen of SIZE, which its window must fill.
+# Starts the game on a fresh screen of SIZE, which its window must fill,
+# with wine's tracing set to the optional WINEDEBUG.
 play_on_screen() {
   local size=$1 geometry
   session_stop
   wineserver -k 2>/dev/null || true
   wineserver -w
   session_start x11 "$size"
-  session_start_game "$game" wine skimwing.exe
+  session_start_game "$game" env WINEDEBUG="${2:-$WINEDEBUG}" wine skimwing.exe
   session_wait_window 120 >/dev/null
   geometry=$(session_window_geometry)
   [[ $geometry == "$size+0+0" ]] || fail "the window is $geometry, not the whole $size screen"
 }
 
-play_on_screen 1000x550
+# Wine traces each process started, those of its own start-up as well.
+play_on_screen 1000x550 -all,+process
 
 # The start-up picture is still: the same as the Linux game's, once the
 # first frame is shown (within 30 s, however busy the machine).
@@ -73,6 +75,14 @@ while :; do
   sleep 0.2
 done
 echo "smoke test: the start-up picture differs from the Linux one in $differing pixels"
+
+# This machine has no graphics device node, so wine's OpenGL can only be a
+# software rasteriser: the game starts no renderer probe to ask it.
+grep -q 'CreateProcessInternalW' "$SESSION_GAME_ERR" ||
+  fail "wine traced no process started, not even its own: $(head -n 3 "$SESSION_GAME_ERR")"
+if probes=$(grep 'CreateProcessInternalW.*probe' "$SESSION_GAME_ERR"); then
+  fail "the game started a renderer probe on a host without a graphics device: $probes"
+fi
 
 # What a waiting frame costs: the CPU time of wine's process over 5 s.
 ticks() { awk '{print $14 + $15}' "/proc/$SESSION_GAME_PID/stat"; }
