@@ -45,10 +45,12 @@ bool caption_shown(SDL_Window* window, const char* caption);
 
 // Whether the Space key is down on the keyboard right now, as the window
 // system sees it; false when it cannot be asked. Asked by the event filter
-// when the game's window gets the focus back, and once a frame while a key
-// held then is not known to be let go: SDL has let go of every key when the
-// focus went away, so a key held all along comes back to it as a fresh
-// press.
+// when the game's window gets the focus back, once a frame while a key
+// held then is not known to be let go, and at the first Space key-down
+// after: SDL has let go of every key when the focus went away, so a key
+// held all along comes back to it as a fresh press. Where only the key
+// events tell (a page), during a key-down of Space it answers whether that
+// key-down is a repeat of one held before.
 bool space_key_down(SDL_Window* window);
 
 // When SDL's quit event arrives: a message naming the window system's

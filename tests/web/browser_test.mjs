@@ -774,6 +774,66 @@ describe("the page while nobody looks", () => {
   });
 });
 
+// Space as a player's keyboard gives it while the page loses the focus and
+// gets it back: the browser's auto-repeats of a key held all along are no
+// new press, a press after the key was let go elsewhere is one. The game in
+// a frame of another page, beside a field of that page that takes the focus.
+describe("one flap per press across a change of focus", () => {
+  const CASES = [
+    ["held all along, its repeats after the focus came back are no press", "held", 1],
+    ["let go while away, the next press after the focus came back flaps", "let go", 2],
+  ];
+  for (const [name, away, presses] of CASES) {
+    test(name, async () => {
+      const context = await browser.newContext({ viewport: { width: WIDTH + 20, height: HEIGHT + 80 } });
+      const page = await context.newPage();
+      try {
+        await page.setContent(
+          `<body style="margin:0"><input id="other" style="height:40px;width:200px"><br>` +
+            `<iframe id="game" src="${address}?renderer=software" ` +
+            `style="width:${WIDTH}px;height:${HEIGHT}px;border:0;display:block"></iframe></body>`);
+        const frame = page.frame({ url: /renderer=software/ });
+        const hook = (which) => frame.evaluate((h) => Module[`_skimwing_test_${h}`](), which);
+        const waitFor = (condition, argument) =>
+          frame.waitForFunction(condition, argument, { timeout: 30_000, polling: 10 });
+        await waitFor(() => { try { return Module._skimwing_test_game_frames() > 3; } catch { return false; } });
+        await frame.evaluate(() => {
+          globalThis.presses = [];
+          window.addEventListener("keydown", (event) => {
+            if (event.code === "Space" && !event.repeat) presses.push(Module._skimwing_test_game_frames() + 1);
+          }, { capture: true });
+        });
+        await page.click("#game");
+        await page.keyboard.down("Space");
+        await waitFor(() => Module._skimwing_test_phase() === 1);
+        const started = await hook("game_started_at");
+        await waitFor((at) => Module._skimwing_test_game_frames() >= at, started + 10);
+
+        await page.click("#other");
+        if (away === "let go") await page.keyboard.up("Space");
+        await page.waitForTimeout(200);
+        await page.click("#game");
+        if (away === "held") {
+          for (let i = 0; i < 5; ++i) {
+            await page.keyboard.down("Space");  // a repeat: the key is down already
+            await page.waitForTimeout(30);
+          }
+        } else {
+          await page.keyboard.press("Space");
+        }
+        await waitFor(() => Module._skimwing_test_phase() === 2);
+        const ended = await hook("game_ended_at");
+        const flaps = (await frame.evaluate(() => presses)).map((at) => at - started + 1);
+        assert.equal(flaps.length, presses, `presses not marked as repeats: ${flaps}`);
+        assert.equal(ended - started + 1, framesUntilTheBirdFallsOut(flaps),
+                     `frames of the game, for flaps in frames ${flaps} and none more`);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 // Game frames a second and the intervals between them, over `seconds` of
 // the page's own timestamps, read from the hooks.
 async function pacing(game, seconds) {
