@@ -37,6 +37,12 @@ bool space_key_down(SDL_Window*)
     return page_space_down() != 0;
 }
 
+// The page sizes the canvas, and SDL hears of it.
+bool read_screen_bounds(SDL_Window*, SDL_Rect&)
+{
+    return false;
+}
+
 bool video_driver_has_framebuffer(const char* driver)
 {
     return driver != nullptr && std::strcmp(driver, "emscripten") == 0;
