@@ -52,7 +52,8 @@ play_on_screen() {
   wineserver -k 2>/dev/null || true
   wineserver -w
   session_start x11 "$largest"
-  [[ $size == "$largest" ]] || xrandr --fb "$size" >/dev/null
+  # Xvfb complains that its one mode no longer fits, and shrinks all the same.
+  [[ $size == "$largest" ]] || xrandr --fb "$size" >/dev/null 2>&1 || true
   session_start_game "$game" wine skimwing.exe
   session_wait_window 120 >/dev/null
   geometry=$(session_window_geometry)
