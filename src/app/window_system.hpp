@@ -35,8 +35,9 @@ int start_sdl_video(std::uint32_t flags);
 std::string window_system_address();
 
 // For the message when SDL found no screen to show anything on: a hint,
-// "(...)" with a leading space, at what the player may check, or empty.
-const char* missing_screen_hint();
+// "(...)" with a leading space, at what the player may check, naming the
+// window systems that were tried, or empty.
+std::string missing_screen_hint();
 
 // Whether the window system shows `caption` as the window's title. SDL sets
 // the title without saying whether it could; true where the system cannot

@@ -17,9 +17,9 @@ std::string window_system_address()
     return {};
 }
 
-const char* missing_screen_hint()
+std::string missing_screen_hint()
 {
-    return "";
+    return {};
 }
 
 std::string lost_connection(SDL_Window*)
