@@ -42,6 +42,19 @@ over_pixels() {
           -fill white -opaque 'rgb(150,75,0)' -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Puts the X server's screen in a mode of SIZE, made for it: Xvfb has only
+# the one of its start, and a screen that leaves it is no display to wine.
+screen_mode() {
+  local size=$1 output w h
+  output=$(xrandr | awk '/ connected/ {print $1; exit}')
+  w=${size%x*} h=${size#*x}
+  if ! xrandr | grep -q "^ *$size "; then
+    xrandr --newmode "$size" 0 "$w" "$w" "$w" "$w" "$h" "$h" "$h" "$h"
+    xrandr --addmode "$output" "$size"
+  fi
+  xrandr --output "$output" --mode "$size" --fb "$size"
+}
+
 # Wine keeps what it learnt of a display (its size, among others) while its
 # server runs, so each X server here gets a wine server of its own.
 # Starts the game on a fresh screen of SIZE, which its window must fill;
@@ -52,8 +65,7 @@ play_on_screen() {
   wineserver -k 2>/dev/null || true
   wineserver -w
   session_start x11 "$largest"
-  # Xvfb complains that its one mode no longer fits, and shrinks all the same.
-  [[ $size == "$largest" ]] || xrandr --fb "$size" >/dev/null 2>&1 || true
+  [[ $size == "$largest" ]] || screen_mode "$size"
   session_start_game "$game" wine skimwing.exe
   session_wait_window 120 >/dev/null
   geometry=$(session_window_geometry)
@@ -109,7 +121,7 @@ echo "smoke test: the game ended $((($(session_now_us) - asked) / 1000)) ms afte
 # picture letterboxed again between black bars (1280 x 704 of picture, 128
 # rows above and below).
 play_on_screen 1000x550 1280x960
-xrandr --fb 1280x960 >/dev/null
+screen_mode 1280x960
 followed_by=$(($(session_now_us) + 10000000))
 until [[ $(session_window_geometry) == 1280x960+0+0 ]]; do
   (($(session_now_us) < followed_by)) ||
