@@ -774,6 +774,49 @@ describe("the page while nobody looks", () => {
   });
 });
 
+// The browser takes the page's WebGL context away (WEBGL_lose_context, as it
+// does under a graphics processor's memory pressure): the picture must come
+// back without a reload, on the context given back or, when none comes,
+// on SDL's software renderer, and the game go on.
+describe("the picture after the WebGL context is lost", () => {
+  const CASES = [["given back a second later", true, 1], ["never given back", false, 2]];
+  for (const [name, restore, renderer] of CASES) {
+    test(`comes back, the context ${name}`, async () => {
+      const game = await openGame({ renderer: "webgl" });
+      const slug = restore ? "restored" : "gone";
+      const whole = { x: 0, y: 0, w: WIDTH, h: HEIGHT };
+      const black = async (png) => countColour(game, png, [0, 0, 0], whole, 2);
+      try {
+        assert.equal(await game.hook("renderer"), 1, "WebGL at first");
+        await game.page.evaluate(() => {
+          const canvas = document.getElementById("canvas");
+          const context = canvas.getContext("webgl2") ?? canvas.getContext("webgl");
+          globalThis.losing = context.getExtension("WEBGL_lose_context");
+          losing.loseContext();
+        });
+        await game.waitFor(() => Module.webglContext === 1);
+        await game.page.waitForTimeout(1000);
+        const lost = await screenshot(game, `context-lost-${slug}`);
+        if (restore) await game.page.evaluate(() => losing.restoreContext());
+        await game.waitFor(() => Module.webglContext === 0, null, 10_000);
+        const frames = await game.hook("game_frames");
+        await game.waitFor((n) => Module._skimwing_test_game_frames() >= n, frames + 5);
+        const back = await screenshot(game, `context-back-${slug}`);
+        console.log(`  ${name}: ${await black(lost)} black pixels while lost, ` +
+                    `${await black(back)} after`);
+        const { differing, pixels } = await difference(game, back, nativeIdle);
+        assert.ok(differing < pixels / 1000, `${differing} pixels differ from the start-up picture`);
+        assert.equal(await game.hook("renderer"), renderer, "the renderer drawing now");
+        await game.page.keyboard.press("Space");
+        await game.waitFor((p) => Module._skimwing_test_phase() === p, PHASE.playing);
+        assert.deepEqual(game.problems, []);
+      } finally {
+        await game.close();
+      }
+    });
+  }
+});
+
 // Space as a player's keyboard gives it while the page loses the focus and
 // gets it back: the browser's auto-repeats of a key held all along are no
 // new press, a press after the key was let go elsewhere is one. The game in
