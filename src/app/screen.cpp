@@ -305,11 +305,13 @@ void close_screen(Screen& screen)
     if (screen.renderer != nullptr) {
         SDL_DestroyRenderer(screen.renderer);
     }
-    if (screen.window != nullptr) {
-        SDL_DestroyWindow(screen.window);
-    }
-    if (screen.sdl_started) {
-        SDL_Quit();
+    if (!window_closes_with_process()) {
+        if (screen.window != nullptr) {
+            SDL_DestroyWindow(screen.window);
+        }
+        if (screen.sdl_started) {
+            SDL_Quit();
+        }
     }
     screen = Screen{};
 }

@@ -68,6 +68,12 @@ std::string lost_connection(SDL_Window* window);
 // when the window system moved something; may cost a round trip to it.
 bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds);
 
+// Whether the game leaves its window, and SDL's video with it, for the end
+// of the process to take away, rather than closing them itself: where
+// closing them makes the player wait. Asked by close_screen, after the
+// renderer is gone.
+bool window_closes_with_process();
+
 // Whether SDL's video driver `driver` (SDL_GetCurrentVideoDriver) shows a
 // window's pixels without any accelerated renderer, from a framebuffer of
 // its own. Asked by the renderer's choice before it makes the software

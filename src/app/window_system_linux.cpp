@@ -212,6 +212,11 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
     return true;
 }
 
+bool window_closes_with_process()
+{
+    return false;
+}
+
 bool video_driver_has_framebuffer(const char* driver)
 {
     // X11 shows a window's pixels by shared memory or plain requests.

@@ -43,6 +43,12 @@ bool read_screen_bounds(SDL_Window*, SDL_Rect&)
     return false;
 }
 
+// The page never closes the game: it goes with the page.
+bool window_closes_with_process()
+{
+    return false;
+}
+
 bool video_driver_has_framebuffer(const char* driver)
 {
     return driver != nullptr && std::strcmp(driver, "emscripten") == 0;

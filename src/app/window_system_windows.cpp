@@ -57,6 +57,15 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
     return true;
 }
 
+// SDL hides a window before destroying it, and wine, for a full-screen
+// window, then waits up to 2 s for a window manager's word that it is gone,
+// which without a window manager never comes. Windows takes the window
+// away itself at the process's end.
+bool window_closes_with_process()
+{
+    return true;
+}
+
 bool video_driver_has_framebuffer(const char* driver)
 {
     return driver != nullptr && std::strcmp(driver, "windows") == 0;
