@@ -30,6 +30,11 @@ function(skimwing_web_page target output_directory)
     -sEXIT_RUNTIME=0
     ${preloads})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${output_directory}")
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} "-DSCRIPT=${output_directory}/${target}.js"
+                             "-DDATA=${output_directory}/${target}.data" "-DFOLDER=${output_directory}"
+                             -P "${PROJECT_SOURCE_DIR}/cmake/web_same_bytes.cmake"
+                     VERBATIM)
   foreach(asset IN LISTS SKIMWING_WEB_ASSETS)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/assets/${asset}")
   endforeach()

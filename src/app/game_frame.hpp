@@ -28,8 +28,8 @@ struct Game {
 bool run_frame(Game& game, Nanoseconds present_from);
 
 // Paints and shows the world as it is, without a step: what run_frame
-// shows, and what a page holding the game shows again once its canvas lost
-// the picture.
+// shows, and what is shown again where the system held the frames and the
+// window lost the picture meanwhile (see frames_web.cpp).
 void paint_frame(Game& game, Nanoseconds present_from);
 
 }  // namespace skimwing

@@ -69,6 +69,17 @@ GraphicsVerdict ask_sdl_for_acceleration()
                                            : GraphicsVerdict::real_gpu;
 }
 
+GraphicsVerdict known_verdict(long answer)
+{
+    for (const GraphicsVerdict verdict :
+         {GraphicsVerdict::real_gpu, GraphicsVerdict::software_gl}) {
+        if (answer == static_cast<long>(verdict)) {
+            return verdict;
+        }
+    }
+    return GraphicsVerdict::no_acceleration;
+}
+
 bool names_software_rasteriser(const char* gl_renderer)
 {
     if (gl_renderer == nullptr || *gl_renderer == '\0') {

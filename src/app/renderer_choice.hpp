@@ -44,6 +44,11 @@ GraphicsVerdict ask_sdl_for_acceleration();
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, RendererPath& path,
                                      std::string& error);
 
+// The verdict a probe's child answered with (a byte, an exit status):
+// no_acceleration for anything but the other two verdicts, such as the
+// status of a child that crashed.
+GraphicsVerdict known_verdict(long answer);
+
 // True when an OpenGL renderer string (GL_RENDERER) names a software
 // rasteriser, or is missing.
 bool names_software_rasteriser(const char* gl_renderer);

@@ -167,13 +167,7 @@ GraphicsVerdict await_renderer_probe(RendererProbe* probe)
         }
     }
     end_probe(*probe);
-    switch (static_cast<GraphicsVerdict>(verdict)) {
-    case GraphicsVerdict::real_gpu:
-    case GraphicsVerdict::software_gl:
-        return static_cast<GraphicsVerdict>(verdict);
-    default:
-        return GraphicsVerdict::no_acceleration;
-    }
+    return known_verdict(verdict);
 }
 
 bool reap_renderer_probe(RendererProbe* probe)

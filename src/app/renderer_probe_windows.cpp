@@ -2,16 +2,20 @@
 // whether it is a software one, in the game itself, since describing the
 // adapter loads no driver. Under wine, whose DXGI names a stand-in card,
 // OpenGL is asked instead, by a child process: the game's own program
-// started again with PROBE_ARGUMENT, which answers with its exit status.
+// started again with PROBE_ARGUMENT, which answers with its exit status;
+// and only where the host has a device that could run OpenGL on a graphics
+// processor at all, since that child costs the game's start-up some 400 ms.
 #include "renderer_probe.hpp"
 
 #include "renderer_choice.hpp"
 #include "text_windows.hpp"
+#include "wine_host.hpp"
 
 #include <windows.h>
 
 #include <dxgi.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <new>
 #include <string>
@@ -81,6 +85,14 @@ bool under_wine()
 {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Where the host's device nodes are; the tests point it at a folder of
+// their own, as on Linux.
+const char* host_device_folder()
+{
+    const char* folder = std::getenv("SKIMWING_DEVICE_FOLDER");
+    return folder != nullptr && *folder != '\0' ? folder : "/dev";
 }
 
 // Wine draws Direct3D with the host's OpenGL, and its DXGI names a stand-in
@@ -196,6 +208,12 @@ RendererProbe* start_renderer_probe()
         probe->answer = ask_dxgi();
         return probe;
     }
+    if (!wine_host_has_graphics_device(host_device_folder())) {
+        // Wine's OpenGL is the host's, which can only be a software
+        // rasteriser there: nothing to ask.
+        probe->answer = GraphicsVerdict::software_gl;
+        return probe;
+    }
     std::wstring command = L"\"" + program_path() + L"\" " + PROBE_ARGUMENT;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -213,22 +231,18 @@ GraphicsVerdict await_renderer_probe(RendererProbe* probe)
     if (probe == nullptr) {
         return GraphicsVerdict::no_acceleration;
     }
+    // A child that gives no answer in time, or crashes, leaves
+    // no_acceleration.
     GraphicsVerdict answer = probe->answer;
     if (probe->child != nullptr) {
         DWORD code = 0;
         if (WaitForSingleObject(probe->child, PROBE_TIMEOUT_MS) == WAIT_OBJECT_0 &&
             GetExitCodeProcess(probe->child, &code)) {
-            answer = static_cast<GraphicsVerdict>(code);
+            answer = known_verdict(static_cast<long>(code));
         }
     }
     end_child(*probe);
-    switch (answer) {
-    case GraphicsVerdict::real_gpu:
-    case GraphicsVerdict::software_gl:
-        return answer;
-    default:
-        return GraphicsVerdict::no_acceleration;  // no answer, or the child crashed
-    }
+    return answer;
 }
 
 bool reap_renderer_probe(RendererProbe* probe)

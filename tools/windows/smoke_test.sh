@@ -57,22 +57,24 @@ screen_mode() {
 
 # Wine keeps what it learnt of a display (its size, among others) while its
 # server runs, so each X server here gets a wine server of its own.
-# Starts the game on a fresh screen of SIZE, which its window must fill;
-# the X server's screen can grow up to LARGEST (SIZE when not given) later.
+# Starts the game on a fresh screen of SIZE, which its window must fill,
+# with wine's tracing set to the optional WINEDEBUG; the X server's screen
+# can grow up to the optional LARGEST (SIZE when not given) later.
 play_on_screen() {
-  local size=$1 largest=${2:-$1} geometry
+  local size=$1 largest=${3:-$1} geometry
   session_stop
   wineserver -k 2>/dev/null || true
   wineserver -w
   session_start x11 "$largest"
   [[ $size == "$largest" ]] || screen_mode "$size"
-  session_start_game "$game" wine skimwing.exe
+  session_start_game "$game" env WINEDEBUG="${2:-$WINEDEBUG}" wine skimwing.exe
   session_wait_window 120 >/dev/null
   geometry=$(session_window_geometry)
   [[ $geometry == "$size+0+0" ]] || fail "the window is $geometry, not the whole $size screen"
 }
 
-play_on_screen 1000x550
+# Wine traces each process started, those of its own start-up as well.
+play_on_screen 1000x550 -all,+process
 
 # The start-up picture is still: the same as the Linux game's, once the
 # first frame is shown (within 30 s, however busy the machine).
@@ -88,6 +90,14 @@ while :; do
   sleep 0.2
 done
 echo "smoke test: the start-up picture differs from the Linux one in $differing pixels"
+
+# This machine has no graphics device node, so wine's OpenGL can only be a
+# software rasteriser: the game starts no renderer probe to ask it.
+grep -q 'CreateProcessInternalW' "$SESSION_GAME_ERR" ||
+  fail "wine traced no process started, not even its own: $(head -n 3 "$SESSION_GAME_ERR")"
+if probes=$(grep 'CreateProcessInternalW.*probe' "$SESSION_GAME_ERR"); then
+  fail "the game started a renderer probe on a host without a graphics device: $probes"
+fi
 
 # What a waiting frame costs: the CPU time of wine's process over 5 s.
 ticks() { awk '{print $14 + $15}' "/proc/$SESSION_GAME_PID/stat"; }
@@ -120,7 +130,7 @@ echo "smoke test: the game ended $((($(session_now_us) - asked) / 1000)) ms afte
 # The screen grows under the running game: the window follows it, the
 # picture letterboxed again between black bars (1280 x 704 of picture, 128
 # rows above and below).
-play_on_screen 1000x550 1280x960
+play_on_screen 1000x550 "" 1280x960
 screen_mode 1280x960
 followed_by=$(($(session_now_us) + 10000000))
 until [[ $(session_window_geometry) == 1280x960+0+0 ]]; do
