@@ -14,15 +14,35 @@ option(SKIMWING_WEB_TEST_HOOKS "Let the browser test read the game's frame count
 # The five images and the font, at the paths the game opens, in the
 # page's file system (skimwing.data, fetched by skimwing.js at start).
 set(SKIMWING_WEB_ASSETS background.png bird.png beerstack1-w100.png beerstack2-w100.png
-                        beerstack3-w100.png freesansbold.ttf)
+                        beerstack3-w100.png)
+
+# The page's font holds only the glyphs of the characters the game's two
+# lines can show (asset_files.cpp measures the same text): 9 KB of the
+# font's 264. FreeType draws them as from the whole font, hinting and all:
+# SDL_ttf lays text out with the glyphs' own metrics (the kern table has no
+# pair among these characters), so the tables of layout go.
+set(SKIMWING_WEB_FONT_TEXT "Game Over - Score: 0123456789")
+find_program(SKIMWING_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(SKIMWING_WEB_FONT "${PROJECT_BINARY_DIR}/page-assets/freesansbold.ttf")
+add_custom_command(OUTPUT "${SKIMWING_WEB_FONT}"
+                   COMMAND ${SKIMWING_DEBIAN_PYTHON} -m fontTools.subset
+                           "${PROJECT_SOURCE_DIR}/assets/freesansbold.ttf"
+                           "--text=${SKIMWING_WEB_FONT_TEXT}" --layout-features=
+                           --drop-tables+=GSUB,GPOS,GDEF,FFTM --notdef-outline
+                           --name-IDs=* --name-languages=* "--output-file=${SKIMWING_WEB_FONT}"
+                   DEPENDS "${PROJECT_SOURCE_DIR}/assets/freesansbold.ttf"
+                   VERBATIM)
+add_custom_target(skimwing_web_font DEPENDS "${SKIMWING_WEB_FONT}")
 
 # Links TARGET as the page's script: TARGET.js, TARGET.wasm, TARGET.data,
 # into OUTPUT_DIRECTORY, beside the game's own index.html.
 function(skimwing_web_page target output_directory)
-  set(preloads)
+  set(preloads "SHELL:--preload-file ${SKIMWING_WEB_FONT}@/assets/freesansbold.ttf")
   foreach(asset IN LISTS SKIMWING_WEB_ASSETS)
     list(APPEND preloads "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/${asset}@/assets/${asset}")
   endforeach()
+  add_dependencies(${target} skimwing_web_font)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${SKIMWING_WEB_FONT}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1

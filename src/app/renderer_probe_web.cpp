@@ -19,17 +19,23 @@ namespace {
 // The JavaScript below is not C++: the formatter would break it.
 // clang-format off
 
-// Whether the browser can make a WebGL context, on a canvas of its own so
-// the game's canvas is left for SDL; if so, writes what the context says it
-// runs on into `name`.
+// Whether the browser can make a WebGL context; if so, writes what the
+// context says it runs on into `name`. The page asks while its files load,
+// in a worker (index.html), since making a context can hold the page's
+// thread for half a second, and hands the answer over as
+// Module.webglRenderer; where it could not, the question is put here, on
+// a canvas of its own so the game's canvas is left for SDL.
 EM_JS(int, webgl_renderer_name, (char* name, int size), {
-    const gl = document.createElement("canvas").getContext("webgl");
-    if (!gl) return 0;
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    stringToUTF8(String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)),
-                 name, size);
-    const lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
+    let renderer = Module.webglRenderer;
+    if (typeof renderer !== "string") {
+        const gl = document.createElement("canvas").getContext("webgl");
+        if (!gl) return 0;
+        const info = gl.getExtension("WEBGL_debug_renderer_info");
+        renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+        const lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+    }
+    stringToUTF8(renderer, name, size);
     return 1;
 });
 
