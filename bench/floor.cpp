@@ -4,14 +4,18 @@
 // lines rasterised once at start-up, presents, and sleeps to the next frame
 // with the game's own pacing; it takes the game's renderer choice, window
 // and loading of the assets, and nothing else of the game. It has no rules: the columns just
-// scroll round. Run it from a folder that holds `assets`, as the game; it
-// ends on the window system's close request (or SIGTERM).
+// scroll round. Where the window has no framebuffer of its own (native
+// Wayland), its cheapest way is the accelerated renderer drawing the scene
+// itself on one raster thread of the software rasteriser (LP_NUM_THREADS,
+// unless set: the rasteriser's own variable). Run it from a folder that holds `assets`, as the
+// game; it ends on the window system's close request (or SIGTERM).
 #include "assets.hpp"
 #include "clock.hpp"
 #include "frame_pacer.hpp"
 #include "game/settings.hpp"
 #include "renderer_choice.hpp"
 #include "renderer_probe.hpp"
+#include "window_system.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -68,6 +72,10 @@ int main(int, char*[])
     if (SDL_GetDisplayBounds(0, &bounds) != 0) {
         fail("cannot read the display's size", SDL_GetError());
     }
+    const bool own_framebuffer = video_driver_has_framebuffer(SDL_GetCurrentVideoDriver());
+    if (!own_framebuffer) {
+        SDL_setenv("LP_NUM_THREADS", "1", 0);
+    }
     SDL_Window* window = SDL_CreateWindow("Skimwing floor", bounds.x, bounds.y, bounds.w, bounds.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
@@ -75,7 +83,10 @@ int main(int, char*[])
     }
     RendererPath path = RendererPath::none;
     std::string error;
-    SDL_Renderer* renderer = create_chosen_renderer(window, probe, path, error);
+    ScaledSurface scaled;
+    SDL_Renderer* renderer = own_framebuffer
+                                 ? create_chosen_renderer(window, probe, path, scaled, error)
+                                 : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr || SDL_RenderSetLogicalSize(renderer, WIDTH, HEIGHT) != 0) {
         fail("cannot create the renderer", error.empty() ? SDL_GetError() : error.c_str());
     }

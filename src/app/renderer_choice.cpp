@@ -1,9 +1,12 @@
 #include "renderer_choice.hpp"
 
+#include "game/settings.hpp"
 #include "window_system.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace skimwing {
 
@@ -24,8 +27,37 @@ bool has_own_framebuffer(const char* driver)
             video_driver_has_framebuffer(driver));
 }
 
-SDL_Renderer* software_renderer(SDL_Window* window, std::string& error)
+// The picture's surface and its way to the window, for a driver without
+// a framebuffer of its own. False, with nothing left made, when any part
+// cannot be made.
+bool make_scaled_surface(SDL_Window* window, ScaledSurface& scaled)
 {
+    // The format X11's framebuffer has here, so that the software renderer
+    // blends exactly as it does there.
+    constexpr Uint32 FORMAT = SDL_PIXELFORMAT_RGB888;
+    scaled.pixels = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, FORMAT);
+    scaled.window_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (scaled.pixels != nullptr && scaled.window_renderer != nullptr) {
+        scaled.texture = SDL_CreateTexture(scaled.window_renderer, FORMAT,
+                                           SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
+    }
+    if (scaled.texture == nullptr ||
+        SDL_SetTextureBlendMode(scaled.texture, SDL_BLENDMODE_NONE) != 0 ||
+        SDL_RenderSetLogicalSize(scaled.window_renderer, WIDTH, HEIGHT) != 0) {
+        free_scaled_surface(scaled);
+        return false;
+    }
+    return true;
+}
+
+SDL_Renderer* software_renderer(SDL_Window* window, ScaledSurface& scaled, std::string& error)
+{
+    if (!has_own_framebuffer(SDL_GetCurrentVideoDriver()) && make_scaled_surface(window, scaled)) {
+        if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(scaled.pixels)) {
+            return renderer;
+        }
+        free_scaled_surface(scaled);
+    }
     // Where the driver has a framebuffer of its own, the software renderer
     // draws straight into it: without this, SDL backs the framebuffer with a
     // texture of its accelerated renderer, which is the software-rasterised
@@ -100,7 +132,7 @@ bool names_software_rasteriser(const char* gl_renderer)
 }
 
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, RendererPath& path,
-                                     std::string& error)
+                                     ScaledSurface& scaled, std::string& error)
 {
     const GraphicsVerdict verdict = await_renderer_probe(probe);
     if (verdict == GraphicsVerdict::real_gpu) {
@@ -111,7 +143,54 @@ SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, R
     }
     path = verdict == GraphicsVerdict::software_gl ? RendererPath::software
                                                    : RendererPath::software_fallback;
-    return software_renderer(window, error);
+    return software_renderer(window, scaled, error);
+}
+
+int raster_threads_for(int w, int h, int cpus)
+{
+    constexpr long long PIXELS_PER_THREAD = 1'500'000;
+    const long long pixels = static_cast<long long>(std::max(w, 0)) * std::max(h, 0);
+    const long long wanted = (pixels + PIXELS_PER_THREAD - 1) / PIXELS_PER_THREAD;
+    return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(cpus, 1)));
+}
+
+void size_software_rasteriser(const SDL_Rect& screen)
+{
+    if (has_own_framebuffer(SDL_GetCurrentVideoDriver())) {
+        return;
+    }
+    // Not a setting of the game's: the rasteriser's own, which it reads from
+    // the environment. By default it starts a raster thread per processor,
+    // and handing each frame's one small texture round all of them costs
+    // more than scaling it; a player's own value stays (overwrite 0).
+    const std::string threads =
+        std::to_string(raster_threads_for(screen.w, screen.h, SDL_GetCPUCount()));
+    SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+
+void present_scaled(const ScaledSurface& scaled, Nanoseconds present_from)
+{
+    SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
+    // The window's buffers hold nothing after a present: bars every frame.
+    SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(scaled.window_renderer);
+    SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
+    sleep_until(present_from);
+    SDL_RenderPresent(scaled.window_renderer);
+}
+
+void free_scaled_surface(ScaledSurface& scaled)
+{
+    if (scaled.texture != nullptr) {
+        SDL_DestroyTexture(scaled.texture);
+    }
+    if (scaled.window_renderer != nullptr) {
+        SDL_DestroyRenderer(scaled.window_renderer);
+    }
+    if (scaled.pixels != nullptr) {
+        SDL_FreeSurface(scaled.pixels);
+    }
+    scaled = ScaledSurface{};
 }
 
 }  // namespace skimwing

@@ -12,8 +12,17 @@
 // a renderer probe (renderer_probe.hpp; where it would cost the game that
 // memory, a short-lived child process, which pays that price and exits);
 // the game itself only ever loads the renderer it keeps.
+//
+// Where the video driver has no framebuffer of its own, SDL would back the
+// software renderer's window with a window-sized streaming texture: each
+// frame the picture stretched to the whole screen in software, uploaded,
+// and sampled again by the rasteriser, several times the CPU of the same
+// picture on X11. There the software renderer draws into a WIDTH x HEIGHT
+// surface instead, and the window's accelerated renderer uploads those
+// pixels into one small texture and scales it (ScaledSurface).
 #pragma once
 
+#include "clock.hpp"
 #include "renderer_probe.hpp"
 
 #include <SDL.h>
@@ -29,6 +38,27 @@ enum class RendererPath {
     software_fallback,  // SDL's software renderer: no accelerated renderer can be made here
 };
 
+// The software renderer's picture where the window has no framebuffer of
+// its own: what it draws into, and the window's renderer that shows it.
+struct ScaledSurface {
+    SDL_Surface* pixels = nullptr;            // WIDTH x HEIGHT, drawn by the software renderer
+    SDL_Renderer* window_renderer = nullptr;  // the window's accelerated renderer
+    SDL_Texture* texture = nullptr;           // WIDTH x HEIGHT, streamed from `pixels`
+};
+
+// How many raster threads a software rasteriser should use to scale the
+// picture to a screen of w x h pixels on `cpus` processors: one for each
+// started 1.5 million pixels (one leaves only a few ms to spare at 1920 x
+// 1080), never more than there are processors, at least one.
+int raster_threads_for(int w, int h, int cpus);
+
+// Sets Mesa's llvmpipe raster thread count (LP_NUM_THREADS) for a screen
+// of `screen`'s size, unless the player has set it, where the video driver
+// has no framebuffer of its own; elsewhere does nothing. Mesa reads it
+// inside SDL_CreateWindow, when the window gets its OpenGL surface, so this
+// comes before the window is made.
+void size_software_rasteriser(const SDL_Rect& screen);
+
 // Makes SDL's accelerated renderer on a hidden window, exactly as the game
 // would, and says what it turned out to be. What a renderer probe runs,
 // with SDL not yet started; it leaves SDL running.
@@ -37,12 +67,21 @@ GraphicsVerdict ask_sdl_for_acceleration();
 // Waits for the probe's answer and makes the renderer for `window` that it
 // points to: the accelerated one, or the software one with SDL told to keep
 // its window framebuffer off OpenGL where the video driver has a framebuffer
-// of its own (where it has none, SDL backs one with a texture).
-// Falls back to the software renderer when the accelerated one cannot be
-// made. Sets `path` to the path taken.
+// of its own; where it has none, the software one on `scaled`'s surface
+// (or, when that cannot be made, on the framebuffer SDL backs with a
+// texture). Falls back to the software renderer when the accelerated one
+// cannot be made. Sets `path` to the path taken.
 // On failure returns nullptr with the reason.
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, RendererPath& path,
-                                     std::string& error);
+                                     ScaledSurface& scaled, std::string& error);
+
+// Shows what the software renderer drew on `scaled`'s surface: uploads it,
+// scales it onto black bars, and presents, not before `present_from`.
+void present_scaled(const ScaledSurface& scaled, Nanoseconds present_from);
+
+// Frees what create_chosen_renderer made for `scaled`, once the software
+// renderer drawing on its surface is gone. Safe on an empty one.
+void free_scaled_surface(ScaledSurface& scaled);
 
 // The verdict a probe's child answered with (a byte, an exit status):
 // no_acceleration for anything but the other two verdicts, such as the

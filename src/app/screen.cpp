@@ -64,6 +64,7 @@ bool open_window(Screen& screen, std::string& error)
         error = std::string("cannot read the display's size: ") + SDL_GetError();
         return false;
     }
+    size_software_rasteriser(bounds);
     screen.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
                                      game_window_flags() | SDL_WINDOW_HIDDEN);
     if (screen.window == nullptr) {
@@ -82,8 +83,8 @@ bool open_window(Screen& screen, std::string& error)
 // The renderer the probe pointed to, laid out on the game's picture.
 bool make_renderer(Screen& screen, std::string& error)
 {
-    screen.renderer =
-        create_chosen_renderer(screen.window, screen.renderer_probe, screen.renderer_path, error);
+    screen.renderer = create_chosen_renderer(screen.window, screen.renderer_probe,
+                                             screen.renderer_path, screen.scaled, error);
     if (screen.renderer == nullptr) {
         return false;
     }
@@ -291,7 +292,11 @@ void begin_frame(Screen& screen)
 
 void show_frame(Screen& screen, Nanoseconds present_from)
 {
-    present_frame(screen.renderer, screen.picture, screen.bars_stale, present_from);
+    if (screen.scaled.texture != nullptr) {
+        present_scaled(screen.scaled, present_from);
+    } else {
+        present_frame(screen.renderer, screen.picture, screen.bars_stale, present_from);
+    }
     screen.bars_stale = false;
 }
 
@@ -305,6 +310,7 @@ void close_screen(Screen& screen)
     if (screen.renderer != nullptr) {
         SDL_DestroyRenderer(screen.renderer);
     }
+    free_scaled_surface(screen.scaled);
     if (screen.window != nullptr) {
         SDL_DestroyWindow(screen.window);
     }

@@ -22,6 +22,9 @@ struct Screen {
     // Where the frame is painted when not straight into the screen: see
     // make_offscreen_picture.
     SDL_Texture* picture = nullptr;
+    // Where the window has no framebuffer of its own, what the software
+    // renderer draws into and how that reaches the window (renderer_choice.hpp).
+    ScaledSurface scaled;
     // The black bars beside the picture are painted once and then left,
     // until the window system says the window's contents are gone or its
     // size changed (the renderer's own output survives a present).

@@ -1,6 +1,8 @@
 // The renderer chosen at start-up, on a machine like the one the tests run
 // on: an X server without a graphics processor, where OpenGL is Mesa's
-// software rasteriser. Run under an X server of its own (under_x.sh).
+// software rasteriser. Run under an X server of its own (under_x.sh), and
+// natively on a Wayland compositor (renderer_choice.wayland).
+#include "frames.hpp"
 #include "game/settings.hpp"
 #include "renderer_choice.hpp"
 #include "renderer_probe_linux.hpp"
@@ -97,12 +99,15 @@ std::string renderer_name(SDL_Renderer* renderer)
 
 // Under a virtual X server, or a compositor that draws without a graphics
 // processor, OpenGL can only be software-rasterised, also where a graphics
-// device is there to ask: the game takes SDL's software renderer. On X11 it
-// never loads OpenGL, nor for its window's framebuffer; Wayland has no
-// framebuffer but an OpenGL texture.
+// device is there to ask: the game draws with SDL's software renderer. On
+// X11 it never loads OpenGL, nor for its window's framebuffer. Wayland has
+// no framebuffer: there it draws into a picture-sized surface, which the
+// window's accelerated renderer scales to the screen, its raster threads
+// sized for the screen unless the player set them.
 TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
 {
     const DeviceFolder devices("dri/renderD128");
+    const char* players_threads = std::getenv("LP_NUM_THREADS");
     Opened opened;
     ASSERT_TRUE(opened.ok) << opened.error;
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -114,16 +119,67 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
 
     SDL_RenderClear(opened.screen.renderer);
     SDL_RenderPresent(opened.screen.renderer);
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    const ScaledSurface& scaled = opened.screen.scaled;
+    int out_w = 0;
+    int out_h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(opened.screen.renderer, &out_w, &out_h), 0);
     if (driver == "x11") {
         EXPECT_FALSE(mapped("libGL")) << "OpenGL is loaded";
         EXPECT_FALSE(mapped("libLLVM")) << "the software rasteriser is loaded";
+        EXPECT_EQ(scaled.window_renderer, nullptr);
+        // Painted apart exactly when the screen is not the picture's size.
+        EXPECT_EQ(opened.screen.picture != nullptr, bounds.w != WIDTH || bounds.h != HEIGHT)
+            << bounds.w << " x " << bounds.h;
+        return;
     }
+    ASSERT_NE(scaled.window_renderer, nullptr);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(scaled.window_renderer, &info), 0);
+    EXPECT_NE(info.flags & SDL_RENDERER_ACCELERATED, 0U) << info.name;
+    EXPECT_EQ(opened.screen.picture, nullptr) << "the picture is painted apart once more";
+    EXPECT_EQ(out_w, WIDTH);
+    EXPECT_EQ(out_h, HEIGHT);
+    int window_w = 0;
+    int window_h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(scaled.window_renderer, &window_w, &window_h), 0);
+    EXPECT_GT(window_w, WIDTH) << "the window is not the screen's size";
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    ASSERT_NE(threads, nullptr);
+    if (players_threads == nullptr) {
+        EXPECT_EQ(std::stoi(threads), raster_threads_for(bounds.w, bounds.h, SDL_GetCPUCount()));
+    }
+    show_frame(opened.screen, PRESENT_AT_ONCE);
+}
 
-    // Painted apart exactly when the screen is not the picture's size.
-    SDL_Rect bounds;
-    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
-    EXPECT_EQ(opened.screen.picture != nullptr, bounds.w != WIDTH || bounds.h != HEIGHT)
-        << bounds.w << " x " << bounds.h;
+// A player's own raster thread count is kept.
+TEST(RendererChoice, KeepsThePlayersRasterThreads)
+{
+    setenv("LP_NUM_THREADS", "3", 1);
+    {
+        Opened opened;
+        ASSERT_TRUE(opened.ok) << opened.error;
+        EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+    }
+    unsetenv("LP_NUM_THREADS");
+}
+
+TEST(RasterThreads, FollowTheScreensSizeWithinTheProcessors)
+{
+    struct Case {
+        int w, h, cpus, threads;
+    };
+    const Case cases[] = {
+        {1000, 550, 15, 1},  {1920, 1080, 15, 2}, {2560, 1440, 15, 3},
+        {3840, 2160, 15, 6}, {3840, 2160, 2, 2},  {3840, 2160, 1, 1},
+        {1920, 1080, 0, 1},  {0, 0, 15, 1},       {7680, 4320, 64, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " on " +
+                     std::to_string(c.cpus));
+        EXPECT_EQ(raster_threads_for(c.w, c.h, c.cpus), c.threads);
+    }
 }
 
 // A second start-up in the same process chooses the same way; the probe's
