@@ -6,8 +6,10 @@
 // and loading of the assets, and nothing else of the game. It has no rules: the columns just
 // scroll round. Where the window has no framebuffer of its own (native
 // Wayland), its cheapest way is the accelerated renderer drawing the scene
-// itself on one raster thread of the software rasteriser (LP_NUM_THREADS,
-// unless set: the rasteriser's own variable). Run it from a folder that holds `assets`, as the
+// itself, on one raster thread of the software rasteriser up to 1920 x
+// 1080, and above that on as many as the game gives it: one alone cannot
+// keep up at 3840 x 2160 (LP_NUM_THREADS, the rasteriser's own variable;
+// a value already set stays). Run it from a folder that holds `assets`, as the
 // game; it ends on the window system's close request (or SIGTERM).
 #include "assets.hpp"
 #include "clock.hpp"
@@ -73,9 +75,10 @@ int main(int, char*[])
         fail("cannot read the display's size", SDL_GetError());
     }
     const bool own_framebuffer = video_driver_has_framebuffer(SDL_GetCurrentVideoDriver());
-    if (!own_framebuffer) {
+    if (!own_framebuffer && bounds.w * bounds.h <= 1920 * 1080) {
         SDL_setenv("LP_NUM_THREADS", "1", 0);
     }
+    size_software_rasteriser(bounds);
     SDL_Window* window = SDL_CreateWindow("Skimwing floor", bounds.x, bounds.y, bounds.w, bounds.h,
                                           SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {

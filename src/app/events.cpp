@@ -59,8 +59,11 @@ int pass_filter(void* data, SDL_Event* event)
             return 0;
         }
         if (is_space(event->key) && filter.space_held_on_return) {
+            // Asked again, now: where the keyboard cannot be asked (a page),
+            // the answer at the focus's return may be stale, and only the
+            // key event itself tells a fresh press from a repeat.
             filter.space_held_on_return = false;
-            return 0;
+            return space_key_down(filter.window) ? 0 : 1;
         }
         return 1;
     default:

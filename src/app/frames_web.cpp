@@ -11,6 +11,7 @@
 // presents at once.
 #include "animation_frame_pacer.hpp"
 #include "canvas_web.hpp"
+#include "context_loss_web.hpp"
 #include "frames.hpp"
 #include "game_frame.hpp"
 #include "renderer_choice.hpp"
@@ -46,6 +47,10 @@ EM_BOOL on_animation_frame(double timestamp, void*)
 {
     note_animation_frame();
     Game& game = *static_cast<Game*>(loop.game);
+    if (hold_for_lost_context(game)) {
+        loop.started = false;
+        return EM_TRUE;
+    }
     fit_window_to_canvas(game.screen.window,
                          game.screen.renderer_path != RendererPath::accelerated);
     if (page_holds_game()) {

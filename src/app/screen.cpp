@@ -311,11 +311,13 @@ void close_screen(Screen& screen)
         SDL_DestroyRenderer(screen.renderer);
     }
     free_scaled_surface(screen.scaled);
-    if (screen.window != nullptr) {
-        SDL_DestroyWindow(screen.window);
-    }
-    if (screen.sdl_started) {
-        SDL_Quit();
+    if (!window_closes_with_process()) {
+        if (screen.window != nullptr) {
+            SDL_DestroyWindow(screen.window);
+        }
+        if (screen.sdl_started) {
+            SDL_Quit();
+        }
     }
     screen = Screen{};
 }

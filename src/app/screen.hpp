@@ -72,7 +72,9 @@ void begin_frame(Screen& screen);
 void show_frame(Screen& screen, Nanoseconds present_from);
 
 // Closes what open_screen opened, even when it failed half-way; called by
-// main at the end, and safe on a Screen never opened.
+// main at the end, and safe on a Screen never opened. Where the window
+// closes with the process (window_closes_with_process), the window and
+// SDL are left to it.
 void close_screen(Screen& screen);
 
 }  // namespace skimwing

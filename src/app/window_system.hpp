@@ -35,8 +35,9 @@ int start_sdl_video(std::uint32_t flags);
 std::string window_system_address();
 
 // For the message when SDL found no screen to show anything on: a hint,
-// "(...)" with a leading space, at what the player may check, or empty.
-const char* missing_screen_hint();
+// "(...)" with a leading space, at what the player may check, naming the
+// window systems that were tried, or empty.
+std::string missing_screen_hint();
 
 // Whether the window system shows `caption` as the window's title. SDL sets
 // the title without saying whether it could; true where the system cannot
@@ -45,10 +46,12 @@ bool caption_shown(SDL_Window* window, const char* caption);
 
 // Whether the Space key is down on the keyboard right now, as the window
 // system sees it; false when it cannot be asked. Asked by the event filter
-// when the game's window gets the focus back, and once a frame while a key
-// held then is not known to be let go: SDL has let go of every key when the
-// focus went away, so a key held all along comes back to it as a fresh
-// press.
+// when the game's window gets the focus back, once a frame while a key
+// held then is not known to be let go, and at the first Space key-down
+// after: SDL has let go of every key when the focus went away, so a key
+// held all along comes back to it as a fresh press. Where only the key
+// events tell (a page), during a key-down of Space it answers whether that
+// key-down is a repeat of one held before.
 bool space_key_down(SDL_Window* window);
 
 // When SDL's quit event arrives: a message naming the window system's
@@ -64,6 +67,12 @@ std::string lost_connection(SDL_Window* window);
 // window covering the screen. Asked by the screen about once a second and
 // when the window system moved something; may cost a round trip to it.
 bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds);
+
+// Whether the game leaves its window, and SDL's video with it, for the end
+// of the process to take away, rather than closing them itself: where
+// closing them makes the player wait. Asked by close_screen, after the
+// renderer is gone.
+bool window_closes_with_process();
 
 // Whether SDL's video driver `driver` (SDL_GetCurrentVideoDriver) shows a
 // window's pixels without any accelerated renderer, from a framebuffer of

@@ -1,9 +1,7 @@
 // What the window systems of Windows and of a page agree on: SDL's video
 // starts as SDL starts it, there is no environment naming where the window
-// system is nor anything a player could set for it, the system keeps the
-// window on its screen itself (Windows keeps a full-screen window on its
-// monitor; the page sizes the canvas, and SDL hears of it), and SDL reads
-// no file at the first key press. Neither has a connection SDL could lose
+// system is nor anything a player could set for it, and SDL reads no file
+// at the first key press. Neither has a connection SDL could lose
 // and report as a quit.
 #include "window_system.hpp"
 
@@ -19,19 +17,14 @@ std::string window_system_address()
     return {};
 }
 
-const char* missing_screen_hint()
+std::string missing_screen_hint()
 {
-    return "";
+    return {};
 }
 
 std::string lost_connection(SDL_Window*)
 {
     return {};
-}
-
-bool read_screen_bounds(SDL_Window*, SDL_Rect&)
-{
-    return false;
 }
 
 void preload_key_text_converter() {}

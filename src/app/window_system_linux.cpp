@@ -114,9 +114,23 @@ std::string window_system_address()
     return where;
 }
 
-const char* missing_screen_hint()
+std::string missing_screen_hint()
 {
-    return " (is DISPLAY set, and is the X server running?)";
+    // The window systems SDL tried, as the environment names them: Wayland
+    // where libwayland could try (see start_sdl_video).
+    std::string tried;
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* x11 = SDL_getenv("DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0' && wayland_reachable()) {
+        tried = std::string("the Wayland compositor on WAYLAND_DISPLAY=") + wayland;
+    }
+    if (x11 != nullptr && x11[0] != '\0') {
+        tried += (tried.empty() ? "" : " or ") + std::string("the X server on DISPLAY=") + x11;
+    }
+    if (tried.empty()) {
+        return " (neither WAYLAND_DISPLAY nor DISPLAY names a window system to try)";
+    }
+    return " (is " + tried + " running?)";
 }
 
 bool caption_shown(SDL_Window* window, const char* caption)
@@ -196,6 +210,11 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
     }
     bounds = {x, y, static_cast<int>(w), static_cast<int>(h)};
     return true;
+}
+
+bool window_closes_with_process()
+{
+    return false;
 }
 
 bool video_driver_has_framebuffer(const char* driver)

@@ -4,6 +4,8 @@
 // on without any accelerated renderer.
 #include "window_system.hpp"
 
+#include <emscripten.h>
+
 #include <cstring>
 
 namespace skimwing {
@@ -21,7 +23,28 @@ bool caption_shown(SDL_Window*, const char*)
     return true;
 }
 
+// clang-format off
+EM_JS(int, page_space_down, (), {
+    return Module.spaceDown ? 1 : 0;
+});
+// clang-format on
+
+// The page keeps it from the DOM's key events, which mark repeats
+// (index.html): SDL's own page code lets go of every key when the page
+// loses the focus, and takes the next repeat for a fresh press.
 bool space_key_down(SDL_Window*)
+{
+    return page_space_down() != 0;
+}
+
+// The page sizes the canvas, and SDL hears of it.
+bool read_screen_bounds(SDL_Window*, SDL_Rect&)
+{
+    return false;
+}
+
+// The page never closes the game: it goes with the page.
+bool window_closes_with_process()
 {
     return false;
 }

@@ -412,6 +412,13 @@ describe("the page", () => {
      /^skimwing: cannot load skimwing\.data: the server answers 404/],
     ["skimwing.wasm cut short", "**/skimwing.wasm", cutShort(0.5),
      /^skimwing: cannot load skimwing\.wasm: it has 540640 bytes, not 1081280$|^skimwing: cannot load skimwing\.wasm: it has \d+ bytes, not \d+$/],
+    ["skimwing.js cut in half", "**/skimwing.js", cutShort(0.5),
+     /^skimwing: cannot load skimwing\.js: it has \d+ bytes, not \d+$/],
+    ["a server's HTML page in place of skimwing.js", "**/skimwing.js",
+     (route) => route.fulfill({ status: 200, contentType: "text/html", body: "<!DOCTYPE html><p>Welcome</p>" }),
+     /^skimwing: cannot load skimwing\.js: the server sends it as text\/html$/],
+    ["skimwing.data cut short", "**/skimwing.data", cutShort(0.9),
+     /^skimwing: cannot load skimwing\.data: it has \d+ bytes, not \d+$/],
     ["skimwing.js refused", "**/skimwing.js", (route) => route.abort("connectionrefused"),
      /^skimwing: cannot load skimwing\.js: the connection failed/],
     ["skimwing.wasm of the wrong type", "**/skimwing.wasm",
@@ -772,6 +779,109 @@ describe("the page while nobody looks", () => {
       await context.close();
     }
   });
+});
+
+// The browser takes the page's WebGL context away (WEBGL_lose_context, as it
+// does under a graphics processor's memory pressure): the picture must come
+// back without a reload, on the context given back or, when none comes,
+// on SDL's software renderer, and the game go on.
+describe("the picture after the WebGL context is lost", () => {
+  const CASES = [["given back a second later", true, 1], ["never given back", false, 2]];
+  for (const [name, restore, renderer] of CASES) {
+    test(`comes back, the context ${name}`, async () => {
+      const game = await openGame({ renderer: "webgl" });
+      const slug = restore ? "restored" : "gone";
+      const whole = { x: 0, y: 0, w: WIDTH, h: HEIGHT };
+      const black = async (png) => countColour(game, png, [0, 0, 0], whole, 2);
+      try {
+        assert.equal(await game.hook("renderer"), 1, "WebGL at first");
+        await game.page.evaluate(() => {
+          const canvas = document.getElementById("canvas");
+          const context = canvas.getContext("webgl2") ?? canvas.getContext("webgl");
+          globalThis.losing = context.getExtension("WEBGL_lose_context");
+          losing.loseContext();
+        });
+        await game.waitFor(() => Module.webglContext === 1);
+        await game.page.waitForTimeout(1000);
+        const lost = await screenshot(game, `context-lost-${slug}`);
+        if (restore) await game.page.evaluate(() => losing.restoreContext());
+        await game.waitFor(() => Module.webglContext === 0, null, 10_000);
+        const frames = await game.hook("game_frames");
+        await game.waitFor((n) => Module._skimwing_test_game_frames() >= n, frames + 5);
+        const back = await screenshot(game, `context-back-${slug}`);
+        console.log(`  ${name}: ${await black(lost)} black pixels while lost, ` +
+                    `${await black(back)} after`);
+        const { differing, pixels } = await difference(game, back, nativeIdle);
+        assert.ok(differing < pixels / 1000, `${differing} pixels differ from the start-up picture`);
+        assert.equal(await game.hook("renderer"), renderer, "the renderer drawing now");
+        await game.page.keyboard.press("Space");
+        await game.waitFor((p) => Module._skimwing_test_phase() === p, PHASE.playing);
+        assert.deepEqual(game.problems, []);
+      } finally {
+        await game.close();
+      }
+    });
+  }
+});
+
+// Space as a player's keyboard gives it while the page loses the focus and
+// gets it back: the browser's auto-repeats of a key held all along are no
+// new press, a press after the key was let go elsewhere is one. The game in
+// a frame of another page, beside a field of that page that takes the focus.
+describe("one flap per press across a change of focus", () => {
+  const CASES = [
+    ["held all along, its repeats after the focus came back are no press", "held", 1],
+    ["let go while away, the next press after the focus came back flaps", "let go", 2],
+  ];
+  for (const [name, away, presses] of CASES) {
+    test(name, async () => {
+      const context = await browser.newContext({ viewport: { width: WIDTH + 20, height: HEIGHT + 80 } });
+      const page = await context.newPage();
+      try {
+        await page.setContent(
+          `<body style="margin:0"><input id="other" style="height:40px;width:200px"><br>` +
+            `<iframe id="game" src="${address}?renderer=software" ` +
+            `style="width:${WIDTH}px;height:${HEIGHT}px;border:0;display:block"></iframe></body>`);
+        const frame = page.frame({ url: /renderer=software/ });
+        const hook = (which) => frame.evaluate((h) => Module[`_skimwing_test_${h}`](), which);
+        const waitFor = (condition, argument) =>
+          frame.waitForFunction(condition, argument, { timeout: 30_000, polling: 10 });
+        await waitFor(() => { try { return Module._skimwing_test_game_frames() > 3; } catch { return false; } });
+        await frame.evaluate(() => {
+          globalThis.presses = [];
+          window.addEventListener("keydown", (event) => {
+            if (event.code === "Space" && !event.repeat) presses.push(Module._skimwing_test_game_frames() + 1);
+          }, { capture: true });
+        });
+        await page.click("#game");
+        await page.keyboard.down("Space");
+        await waitFor(() => Module._skimwing_test_phase() === 1);
+        const started = await hook("game_started_at");
+        await waitFor((at) => Module._skimwing_test_game_frames() >= at, started + 10);
+
+        await page.click("#other");
+        if (away === "let go") await page.keyboard.up("Space");
+        await page.waitForTimeout(200);
+        await page.click("#game");
+        if (away === "held") {
+          for (let i = 0; i < 5; ++i) {
+            await page.keyboard.down("Space");  // a repeat: the key is down already
+            await page.waitForTimeout(30);
+          }
+        } else {
+          await page.keyboard.press("Space");
+        }
+        await waitFor(() => Module._skimwing_test_phase() === 2);
+        const ended = await hook("game_ended_at");
+        const flaps = (await frame.evaluate(() => presses)).map((at) => at - started + 1);
+        assert.equal(flaps.length, presses, `presses not marked as repeats: ${flaps}`);
+        assert.equal(ended - started + 1, framesUntilTheBirdFallsOut(flaps),
+                     `frames of the game, for flaps in frames ${flaps} and none more`);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
 
 // Game frames a second and the intervals between them, over `seconds` of

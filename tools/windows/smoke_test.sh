@@ -42,16 +42,31 @@ over_pixels() {
           -fill white -opaque 'rgb(150,75,0)' -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Puts the X server's screen in a mode of SIZE, made for it: Xvfb has only
+# the one of its start, and a screen that leaves it is no display to wine.
+screen_mode() {
+  local size=$1 output w h
+  output=$(xrandr | awk '/ connected/ {print $1; exit}')
+  w=${size%x*} h=${size#*x}
+  if ! xrandr | grep -q "^ *$size "; then
+    xrandr --newmode "$size" 0 "$w" "$w" "$w" "$w" "$h" "$h" "$h" "$h"
+    xrandr --addmode "$output" "$size"
+  fi
+  xrandr --output "$output" --mode "$size" --fb "$size"
+}
+
 # Wine keeps what it learnt of a display (its size, among others) while its
 # server runs, so each X server here gets a wine server of its own.
 # Starts the game on a fresh screen of SIZE, which its window must fill,
-# with wine's tracing set to the optional WINEDEBUG.
+# with wine's tracing set to the optional WINEDEBUG; the X server's screen
+# can grow up to the optional LARGEST (SIZE when not given) later.
 play_on_screen() {
-  local size=$1 geometry
+  local size=$1 largest=${3:-$1} geometry
   session_stop
   wineserver -k 2>/dev/null || true
   wineserver -w
-  session_start x11 "$size"
+  session_start x11 "$largest"
+  [[ $size == "$largest" ]] || screen_mode "$size"
   session_start_game "$game" env WINEDEBUG="${2:-$WINEDEBUG}" wine skimwing.exe
   session_wait_window 120 >/dev/null
   geometry=$(session_window_geometry)
@@ -106,6 +121,32 @@ echo "smoke test: the game-over line showed ${shown} ms after Space"
 # frames a second; unpaced it takes a tenth of that.
 ((shown >= 900)) || fail "the game-over line came after $shown ms: the frames are not paced"
 
+# The close request ends the game within a few frames.
+session_close
+asked=$(session_now_us)
+session_expect_exit 30 0
+echo "smoke test: the game ended $((($(session_now_us) - asked) / 1000)) ms after the close request"
+
+# The screen grows under the running game: the window follows it, the
+# picture letterboxed again between black bars (1280 x 704 of picture, 128
+# rows above and below).
+play_on_screen 1000x550 "" 1280x960
+screen_mode 1280x960
+followed_by=$(($(session_now_us) + 10000000))
+until [[ $(session_window_geometry) == 1280x960+0+0 ]]; do
+  (($(session_now_us) < followed_by)) ||
+    fail "10 s after the screen grew to 1280x960 the window is $(session_window_geometry)"
+  sleep 0.1
+done
+sleep 0.5
+session_screenshot "$shots/grown-1280x960.png"
+bars=$(convert "$shots/grown-1280x960.png" \( -clone 0 -crop 1280x128+0+0 \) \
+  \( -clone 0 -crop 1280x128+0+832 \) -delete 0 -format '%[fx:maxima]\n' info: | sort -u)
+[[ $bars == 0 ]] || fail "the bars above and below the grown picture are not black ($shots/grown-1280x960.png)"
+(($(convert "$shots/grown-1280x960.png" -crop 1280x704+0+128 -threshold 0 \
+  -format '%[fx:round(mean*100)]' info:) >= 95)) ||
+  fail "black in the letterboxed picture after the screen grew ($shots/grown-1280x960.png)"
+echo "smoke test: the window follows the screen to 1280x960, letterboxed"
 session_close
 session_expect_exit 30 0
 
