@@ -10,6 +10,8 @@ set(CMAKE_CXX_COMPILER ${SKIMWING_CROSS_TRIPLET}-g++)
 # Finds the architecture's packages in /usr/lib/TRIPLET, never this machine's.
 set(CMAKE_LIBRARY_ARCHITECTURE ${SKIMWING_CROSS_TRIPLET})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SKIMWING_CROSS_TRIPLET SKIMWING_CROSS_CPU)
+# pkg-config answers with the architecture's .pc files (wayland-client).
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${SKIMWING_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
 
 # Test programs run under qemu-user, the way the Windows ones run under wine;
 # the architecture's own dynamic loader and libraries are where multiarch
