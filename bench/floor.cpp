@@ -63,7 +63,8 @@ void copy(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y)
 
 }  // namespace
 
-int main()
+// With its arguments, unused, as SDL2main hands them on Windows.
+int main(int, char*[])
 {
     RendererProbe* probe = start_renderer_probe();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -23,11 +23,13 @@ namespace {
 // context says it runs on into `name`. The page asks while its files load,
 // in a worker (index.html), since making a context can hold the page's
 // thread for half a second, and hands the answer over as
-// Module.webglRenderer; where it could not, the question is put here, on
-// a canvas of its own so the game's canvas is left for SDL.
+// Module.webglRenderer; where it has not (yet), its worker is ended and the
+// question is put here, on a canvas of its own so the game's canvas is left
+// for SDL.
 EM_JS(int, webgl_renderer_name, (char* name, int size), {
     let renderer = Module.webglRenderer;
     if (typeof renderer !== "string") {
+        if (Module.endWebglQuestion) Module.endWebglQuestion();
         const gl = document.createElement("canvas").getContext("webgl");
         if (!gl) return 0;
         const info = gl.getExtension("WEBGL_debug_renderer_info");
