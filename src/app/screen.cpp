@@ -29,15 +29,24 @@ std::string display_system()
     return named + window_system_address();
 }
 
+// SDL's own log lines go nowhere: the game writes nothing while it runs,
+// and says why it stops in its own words (newer SDLs log a lost
+// compositor, say, just before the game says so itself).
+void drop_sdl_log(void*, int, SDL_LogPriority, const char*) {}
+
 // Starts SDL's video and makes sure it reaches a real screen.
 bool start_video(Screen& screen, std::string& error)
 {
+    SDL_LogSetOutputFunction(drop_sdl_log, nullptr);
     // Some versions of SDL crash on a window system they cannot use: then
     // the player still hears which one failed.
     begin_crash_guard("cannot open the display: SDL crashed while starting " + display_system());
     const bool driver_asked = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
     if (start_sdl_video(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError();
+        // Where SDL had no window system of its own to try, the hint says
+        // which ones the environment names.
+        error = std::string("cannot open the display: ") + SDL_GetError() +
+                (driver_asked ? "" : missing_screen_hint());
         return false;
     }
     screen.sdl_started = true;
