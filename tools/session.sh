@@ -13,7 +13,8 @@
 #   session_state KEY              prints KEY's value from the running game's
 #                                  state line: frame, phase (idle, playing,
 #                                  over), score, bird_row, flaps
-#                                  (src/app/test_seam.hpp; the test build only)
+#                                  (src/app/test_seam.hpp; the test build only),
+#                                  waiting up to 20 s for the first line
 #   session_wait_state [SECONDS] KEY=VALUE...
 #                                  until every KEY has its VALUE (20 s at most);
 #                                  frame and flaps, which only count up, once
@@ -215,10 +216,16 @@ session_state_line() {
 }
 
 session_state() {
-  local key=$1 line field
-  line=$(session_state_line) ||
-    session_fail "the game has written no state (a game of the test build, started by session_start_game?)" ||
-    return
+  local key=$1 line field deadline=$(($(session_now_us) + 20000000))
+  # A game whose window is up may not have finished its first frame yet,
+  # on a slow or emulated machine: its first line is waited for.
+  until line=$(session_state_line); do
+    if ! session_game_running || (($(session_now_us) >= deadline)); then
+      session_fail "the game has written no state (a game of the test build, started by session_start_game?)"
+      return
+    fi
+    sleep 0.02
+  done
   for field in $line; do
     if [[ "${field%%=*}" == "$key" ]]; then
       echo "${field#*=}"
