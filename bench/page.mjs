@@ -32,6 +32,8 @@
 //   SKIMWING_BENCH_KIND       one of the kinds alone (bench/run names the
 //                             one it asks for); both when unset
 //   SKIMWING_BENCH_SCALE=1    the device's pixel ratio
+//   SKIMWING_BENCH_WEB=build-web  the web build (e.g. a copy of another
+//                             commit's, to compare)
 //   SKIMWING_CHROMIUM         the browser (default: chromium on the PATH)
 // It pins nothing (bench/run runs it under taskset where asked) and asserts
 // no time; it exits non-zero, saying why on its last line of standard
@@ -43,16 +45,17 @@ import { delimiter, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const GAME_PAGE = join(repo, "build-web");
-const FLOOR_PAGE = join(repo, "build-web/cmake/bench/page");
-const MODULES = join(repo, "build-web/node/node_modules");
+const WEB_BUILD = resolve(repo, process.env.SKIMWING_BENCH_WEB ?? "build-web");
+const GAME_PAGE = WEB_BUILD;
+const FLOOR_PAGE = join(WEB_BUILD, "cmake/bench/page");
+const MODULES = join(WEB_BUILD, "node/node_modules");
 const KINDS = { "page-software": "software", "page-webgl": "webgl" };
 const WARM_UP_MS = 2000;  // start-up and the first frames are left out of the measure
 const SAMPLE_MS = 100;
 // A second as the page's own pacer counts it (COARSE_CLOCK_SLACK in
 // src/app/animation_frame_pacer.hpp): animation frames' timestamps wobble
 // by 0.1 ms, so 61 pictures of a steady 60 Hz can fall in 999.8 ms.
-const CLOCK_SLACK_MS = 0.2;
+const CLOCK_SLACK_MS = 0.25;  // and a little for its rounding to whole nanoseconds
 
 function cannot(reason) {
   console.error(`page: ${reason}`);
@@ -79,7 +82,7 @@ const kinds = asked ? [asked] : Object.keys(KINDS);
 for (const [file, what] of [
   [join(GAME_PAGE, "index.html"), "no web build: run tools/web/build"],
   [join(FLOOR_PAGE, "floor.js"), "no floor page in the web build: run tools/web/build"],
-  [join(MODULES, "playwright-core"), "no playwright-core in build-web/node: run tools/web/check"],
+  [join(MODULES, "playwright-core"), "no playwright-core in the web build's node/: run tools/web/check"],
 ]) {
   if (!existsSync(file)) cannot(`${what} (${file} is missing)`);
 }
