@@ -2,8 +2,8 @@
 // the state file, and the renderer probe's answers, from the environment.
 #include "test_seam.hpp"
 
-#include "game/world.hpp"
 #include "game_frame.hpp"
+#include "test_phase.hpp"
 
 #include <array>
 #include <cstdio>
@@ -35,10 +35,8 @@ Seam seam;
 
 const char* phase_name(const GameState& state)
 {
-    if (state.game_over) {
-        return "over";
-    }
-    return state.game_active ? "playing" : "idle";
+    constexpr const char* NAMES[] = {"idle", "playing", "over"};
+    return NAMES[static_cast<int>(test_phase(state))];
 }
 
 // Gravity alone only ever adds to the bird's speed; a flap sets it to

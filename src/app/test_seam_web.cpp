@@ -4,6 +4,7 @@
 #include "test_seam.hpp"
 
 #include "game_frame.hpp"
+#include "test_phase.hpp"
 
 #include <emscripten.h>
 
@@ -13,8 +14,6 @@ namespace skimwing {
 
 namespace {
 
-enum Phase { IDLE = 0, PLAYING = 1, OVER = 2 };
-
 // Enough for a minute of game frames.
 constexpr int KEPT_FRAMES = 4096;
 
@@ -22,7 +21,7 @@ struct Record {
     int animation_frames = 0;
     int game_frames = 0;
     std::array<double, KEPT_FRAMES> frame_times{};  // by game frame number, a ring
-    Phase phase = IDLE;
+    TestPhase phase = TestPhase::idle;
     int score = 0;
     int game_started_at = 0;  // the game frame in which the last game began
     int game_ended_at = 0;    // the game frame in which it ended
@@ -31,14 +30,6 @@ struct Record {
 };
 
 Record record;
-
-Phase phase_of(const GameState& state)
-{
-    if (state.game_over) {
-        return OVER;
-    }
-    return state.game_active ? PLAYING : IDLE;
-}
 
 // 1 for ?renderer=software, 2 for ?renderer=webgl, else 0. The body is
 // JavaScript, which clang-format would take for C++ and break (=== into
@@ -66,11 +57,11 @@ void note_game_frame(const void* game, double timestamp_ms)
     record.renderer = static_cast<int>(running.screen.renderer_path);
     ++record.game_frames;
     record.frame_times[static_cast<std::size_t>(record.game_frames % KEPT_FRAMES)] = timestamp_ms;
-    const Phase phase = phase_of(state);
-    if (phase == PLAYING && record.phase != PLAYING) {
+    const TestPhase phase = test_phase(state);
+    if (phase == TestPhase::playing && record.phase != TestPhase::playing) {
         record.game_started_at = record.game_frames;
     }
-    if (phase == OVER && record.phase != OVER) {
+    if (phase == TestPhase::over && record.phase != TestPhase::over) {
         record.game_ended_at = record.game_frames;
     }
     record.phase = phase;
@@ -118,7 +109,7 @@ EMSCRIPTEN_KEEPALIVE double skimwing_test_game_frame_time(int n)
 }
 EMSCRIPTEN_KEEPALIVE int skimwing_test_phase()
 {
-    return record.phase;
+    return static_cast<int>(record.phase);
 }
 EMSCRIPTEN_KEEPALIVE int skimwing_test_score()
 {

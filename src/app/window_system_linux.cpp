@@ -19,7 +19,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <wayland-client-core.h>
+#include <poll.h>
+#include <wayland-client-protocol.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -74,6 +75,82 @@ bool wayland_reachable()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     return socket != nullptr || (name != nullptr && name[0] == '/') ||
            (runtime != nullptr && runtime[0] == '/');
+}
+
+void note_answer(void* answered, wl_callback* callback, std::uint32_t)
+{
+    *static_cast<bool*>(answered) = true;
+    wl_callback_destroy(callback);
+}
+
+constexpr wl_callback_listener ANSWER_LISTENER = {note_answer};
+
+// How long a compositor that is still there may take to answer, before the
+// quit is taken for the player's anyway.
+constexpr int ANSWER_WAIT_MS = 1000;
+
+// The connection's error, once the compositor has been asked to answer: the
+// quit may come as the compositor goes while libwayland holds no error yet
+// (under SDL 3's sdl2-compat about one compositor shutdown in ten did so),
+// so a compositor that is still there must answer a round trip. It is made
+// on a queue of the game's own, so that none of SDL's events are handled
+// here, and waits at most ANSWER_WAIT_MS.
+int compositor_error(wl_display* display)
+{
+    if (wl_display_get_error(display) != 0) {
+        return wl_display_get_error(display);
+    }
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    if (queue == nullptr || wrapper == nullptr) {
+        if (wrapper != nullptr) {
+            wl_proxy_wrapper_destroy(wrapper);
+        }
+        if (queue != nullptr) {
+            wl_event_queue_destroy(queue);
+        }
+        return 0;
+    }
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    bool answered = false;
+    wl_callback* callback = wl_display_sync(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    if (callback != nullptr) {
+        wl_callback_add_listener(callback, &ANSWER_LISTENER, &answered);
+    }
+    int error = 0;
+    const Uint64 deadline = SDL_GetTicks64() + ANSWER_WAIT_MS;
+    while (callback != nullptr && !answered && error == 0 && wl_display_get_error(display) == 0) {
+        if (wl_display_prepare_read_queue(display, queue) != 0) {
+            wl_display_dispatch_queue_pending(display, queue);
+            continue;
+        }
+        const Uint64 now = SDL_GetTicks64();
+        if (wl_display_flush(display) < 0 && errno == EPIPE) {
+            error = EPIPE;
+        }
+        pollfd connection = {wl_display_get_fd(display), POLLIN, 0};
+        if (error != 0 || now >= deadline ||
+            poll(&connection, 1, static_cast<int>(deadline - now)) <= 0) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        // A socket closed by the other end reads as nothing, which older
+        // libwaylands do not take for an error.
+        if (wl_display_read_events(display) == 0 &&
+            (connection.revents & (POLLHUP | POLLERR)) != 0) {
+            error = EPIPE;
+        }
+        wl_display_dispatch_queue_pending(display, queue);
+    }
+    if (error == 0) {
+        error = wl_display_get_error(display);
+    }
+    if (!answered && callback != nullptr) {
+        wl_callback_destroy(callback);
+    }
+    wl_event_queue_destroy(queue);
+    return error;
 }
 
 }  // namespace
@@ -164,15 +241,16 @@ bool space_key_down(SDL_Window* window)
 std::string lost_connection(SDL_Window* window)
 {
     // On Wayland SDL turns a broken connection (the compositor gone) into a
-    // quit event; libwayland keeps the error. A lost X server never comes
-    // here: Xlib ends the game itself, with a line naming the display.
+    // quit event; libwayland keeps the error, though not always by then
+    // (see compositor_error). A lost X server never comes here: Xlib ends
+    // the game itself, with a line naming the display.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
         info.subsystem != SDL_SYSWM_WAYLAND) {
         return {};
     }
-    const int error = wl_display_get_error(info.info.wl.display);
+    const int error = compositor_error(info.info.wl.display);
     if (error == 0) {
         return {};
     }
