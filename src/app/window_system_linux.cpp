@@ -23,6 +23,7 @@
 #include <wayland-client-protocol.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -75,6 +76,18 @@ bool wayland_reachable()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     return socket != nullptr || (name != nullptr && name[0] == '/') ||
            (runtime != nullptr && runtime[0] == '/');
+}
+
+// Xlib ends the process when its connection breaks, with a line of its own
+// ("XIO: fatal IO error 11 (Resource temporarily unavailable) on X server
+// ..."); the game says it in its own words, as on Wayland, and ends with
+// Xlib's status. Set before SDL connects: the renderer probe, forked
+// earlier, keeps Xlib's.
+int lost_x_server(Display* display)
+{
+    std::fprintf(stderr, "skimwing: lost the connection to the X server on DISPLAY=%s\n",
+                 DisplayString(display));
+    std::exit(1);
 }
 
 void note_answer(void* answered, wl_callback* callback, std::uint32_t)
@@ -162,6 +175,7 @@ std::uint32_t game_window_flags()
 
 int start_sdl_video(std::uint32_t flags)
 {
+    XSetIOErrorHandler(lost_x_server);
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr || wayland_reachable()) {
         return SDL_Init(flags);
     }
@@ -243,7 +257,7 @@ std::string lost_connection(SDL_Window* window)
     // On Wayland SDL turns a broken connection (the compositor gone) into a
     // quit event; libwayland keeps the error, though not always by then
     // (see compositor_error). A lost X server never comes here: Xlib ends
-    // the game itself, with a line naming the display.
+    // the game itself, in lost_x_server.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||

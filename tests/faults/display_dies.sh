@@ -2,7 +2,7 @@
 # The display server dies under the running game: the X server, the Wayland
 # compositor the game speaks to natively, or the compositor under the
 # XWayland it speaks X11 to. The game must end by itself, soon, with a
-# non-zero status and one line naming the lost connection: never hang, and
+# non-zero status and one line of its own naming the lost connection: never hang, and
 # never end as if the player had closed it.
 #   display_dies.sh GAME SOURCE_DIR x11|wayland|wayland+xwayland
 # shellcheck source=../support/game_test.sh
@@ -41,8 +41,9 @@ for case in "KILL 0" "KILL 3" "TERM 3"; do
   elif [[ $SESSION_GAME_STATUS -eq 0 ]]; then
     echo "FAIL: the game ended with status 0, as if closed by the player" >&2
     failed=1
-  elif [[ $(wc -l <"$SESSION_GAME_ERR") -ne 1 ]] || ! grep -qF "$connection" "$SESSION_GAME_ERR"; then
-    echo "FAIL: the game ended with status $SESSION_GAME_STATUS but not with one line naming $connection:" >&2
+  elif [[ $(wc -l <"$SESSION_GAME_ERR") -ne 1 ]] ||
+    ! grep -q "^skimwing: lost the connection to .*$connection" "$SESSION_GAME_ERR"; then
+    echo "FAIL: the game ended with status $SESSION_GAME_STATUS but not with its own one line naming $connection:" >&2
     cat "$SESSION_GAME_ERR" >&2
     failed=1
   else
