@@ -13,10 +13,11 @@
 //             in a fresh browser context, so nothing is cached
 //   bytes     what came over the wire before that picture (headers too)
 //   fps, most_1s  pictures drawn a second over the measured seconds, and
-//             the most in any one second (to the page's clock's 0.2 ms)
+//             the most in any one second (to 0.25 ms, the wobble of the
+//             page's clock)
 //   cpu_ms    CPU ms per picture of all Chromium's processes,
-//   server_ms of which the browser's own and its GPU and other helpers'
-//             (every process but the pages' renderers)
+//   server_ms of which that of every process but the pages' renderers (the
+//             browser's own, its GPU process, its utility processes)
 //   peak_mb   the most memory all Chromium's processes held at once, summed
 //             proportionally (PSS), sampled every 100 ms
 //   renderer  what the page drew with: software (a 2D canvas) or webgl
