@@ -33,7 +33,8 @@ add_custom_command(OUTPUT "${SKIMWING_WEB_FONT}"
 add_custom_target(skimwing_web_font DEPENDS "${SKIMWING_WEB_FONT}")
 
 # Links TARGET as the page's script: TARGET.js, TARGET.wasm, TARGET.data,
-# into OUTPUT_DIRECTORY, beside the game's own index.html.
+# into OUTPUT_DIRECTORY, beside the game's own index.html, or beside the
+# page given as a third argument, as index.html.
 function(skimwing_web_page target output_directory)
   set(preloads "SHELL:--preload-file ${SKIMWING_WEB_FONT}@/assets/freesansbold.ttf")
   foreach(asset IN LISTS SKIMWING_WEB_ASSETS)
@@ -57,6 +58,9 @@ function(skimwing_web_page target output_directory)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/assets/${asset}")
   endforeach()
   set(page "${PROJECT_SOURCE_DIR}/src/app/web/index.html")
+  if(ARGC GREATER 2)
+    set(page "${ARGV2}")
+  endif()
   add_custom_command(OUTPUT "${output_directory}/index.html"
                      COMMAND ${CMAKE_COMMAND} -E copy "${page}" "${output_directory}/index.html"
                      DEPENDS "${page}"

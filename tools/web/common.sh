@@ -35,7 +35,11 @@ web_build_game() {
     { cat "$log" >&2; web_fail "configuring the game for the browser failed"; }
   (cd "$WEB_REPO" && cmake --build --preset "$preset") || web_fail "building the game for the browser failed"
   case "$preset" in
-    web) web_finish_page "$WEB_REPO/build-web" ;;
+    web)
+      web_finish_page "$WEB_REPO/build-web"
+      # The floor of bench/page.mjs, served as the game's page is.
+      web_compress "$WEB_REPO/build-web/cmake/bench/page" index.html floor.js floor.wasm floor.data
+      ;;
     web-check) web_finish_page "$WEB_REPO/build-web/test" ;;
   esac
 }
@@ -67,11 +71,19 @@ web_finish_page() {
   build=$(printf '%s' "$digests" | sha256sum | cut -c1-16)
   sed -e "s|{/\*skimwing-file-digests\*/}|{${digests%, }}|" -e "s|/\*skimwing-build\*/|$build|" \
     "$source/skimwing-sw.js" >"$page/skimwing-sw.js"
-  for file in "${WEB_FILES[@]}"; do
-    rm -f "$page/$file.br" "$page/$file.gz"
+  web_compress "$page" "${WEB_FILES[@]}"
+}
+
+# Puts a brotli and a gzip copy beside each of the FILES in FOLDER that
+# compresses.
+web_compress() {
+  local folder=$1 file
+  shift
+  for file in "$@"; do
+    rm -f "$folder/$file.br" "$folder/$file.gz"
     [[ $file == *.png ]] && continue  # already compressed
-    brotli --best --force --output="$page/$file.br" "$page/$file"
-    gzip --best --no-name --keep --force "$page/$file"
+    brotli --best --force --output="$folder/$file.br" "$folder/$file"
+    gzip --best --no-name --keep --force "$folder/$file"
   done
 }
 

@@ -1,0 +1,18 @@
+// The floor's frames where it may sleep: the game's frame pacer, as
+// frames_paced.cpp runs the game's.
+#include "floor_frames.hpp"
+#include "frame_pacer.hpp"
+
+namespace skimwing {
+
+void run_floor_frames(Floor& floor)
+{
+    Nanoseconds started = monotonic_now();
+    FramePacer pacer = start_pacer(started);
+    while (floor_frame(floor, earliest_present(pacer))) {
+        sleep_until(next_frame_start(pacer, started, monotonic_now()));
+        started = monotonic_now();
+    }
+}
+
+}  // namespace skimwing

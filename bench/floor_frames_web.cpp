@@ -1,0 +1,46 @@
+// The floor's frames in a page: one browser animation frame at a time, at
+// most one floor frame in each, by the game's animation frame pacer, the
+// window sized to the canvas's device pixels first, as frames_web.cpp does
+// for the game (without its hold and its lost context, which a floor has
+// no need of).
+#include "animation_frame_pacer.hpp"
+#include "canvas_web.hpp"
+#include "floor_frames.hpp"
+#include "frames.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+namespace skimwing {
+
+namespace {
+
+AnimationFramePacer pacer;
+bool started = false;
+
+EM_BOOL on_animation_frame(double timestamp, void* data)
+{
+    Floor& floor = *static_cast<Floor*>(data);
+    fit_window_to_canvas(floor.window, floor.path != RendererPath::accelerated);
+    const auto now = static_cast<Nanoseconds>(std::llround(timestamp * 1e6));
+    if (!started) {
+        pacer = start_animation_frame_pacer(now);
+        started = true;
+    }
+    if (!game_frame_due(pacer, now)) {
+        return EM_TRUE;
+    }
+    return floor_frame(floor, PRESENT_AT_ONCE) ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+void run_floor_frames(Floor& floor)
+{
+    emscripten_request_animation_frame_loop(on_animation_frame, &floor);
+    emscripten_unwind_to_js_event_loop();
+}
+
+}  // namespace skimwing
