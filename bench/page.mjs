@@ -39,11 +39,11 @@
 // It pins nothing (bench/run runs it under taskset where asked) and asserts
 // no time; it exits non-zero, saying why on its last line of standard
 // error, only when it cannot measure.
-import { spawn } from "node:child_process";
-import { accessSync, constants, existsSync, readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
-import { delimiter, dirname, join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { CHROMIUM_ARGS, chromiumPath, serveFolder } from "../tools/web/browser.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const WEB_BUILD = resolve(repo, process.env.SKIMWING_BENCH_WEB ?? "build-web");
@@ -87,16 +87,7 @@ for (const [file, what] of [
 ]) {
   if (!existsSync(file)) cannot(`${what} (${file} is missing)`);
 }
-function onPath(name) {
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    try {
-      accessSync(join(folder, name), constants.X_OK);
-      return join(folder, name);
-    } catch {}
-  }
-  return null;
-}
-const executable = process.env.SKIMWING_CHROMIUM ?? onPath("chromium");
+const executable = chromiumPath();
 if (!executable) cannot("no chromium on the PATH (tools/install-deps web-check installs it)");
 const { chromium } = createRequire(join(MODULES, "index.js"))("playwright-core");
 
@@ -164,30 +155,14 @@ function pretendGraphicsProcessor() {
   });
 }
 
-function serve(folder) {
-  const child = spawn(process.execPath, [join(repo, "tools/web/server.mjs"), folder, "0"], {
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  serverPids.add(String(child.pid));
-  return new Promise((done, failed) => {
-    let said = "";
-    child.stdout.on("data", (chunk) => {
-      said += chunk;
-      const found = said.match(/listening on (\S+)/);
-      if (found) done({ address: found[1], stop: () => child.kill("SIGTERM") });
-    });
-    child.on("exit", (code) => failed(new Error(`the server of ${folder} ended with ${code}`)));
-  });
+async function serve(folder) {
+  const server = await serveFolder(folder);
+  serverPids.add(String(server.pid));
+  return server;
 }
 
 async function launch() {
-  // Chromium's own calls home find no network here; Playwright adds
-  // --headless and --no-sandbox itself.
-  return chromium.launch({
-    executablePath: executable,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
+  return chromium.launch({ executablePath: executable, args: CHROMIUM_ARGS });
 }
 
 // The servers' process ids: under this process, but no part of Chromium.

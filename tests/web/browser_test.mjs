@@ -11,15 +11,15 @@
 // SKIMWING_CHROMIUM names another. Screenshots go to build-web/test/screenshots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { createHash } from "node:crypto";
 import {
-  accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+  cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
-import { delimiter, dirname, join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { CHROMIUM_ARGS, chromiumPath, serveFolder } from "../../tools/web/browser.mjs";
 import { BIRD_BOX, SCORE_BOX, softness } from "./pictures.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -60,61 +60,18 @@ function framesUntilTheBirdFallsOut(flaps = [1]) {
   return frames;
 }
 
-function onPath(name) {
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    try {
-      accessSync(join(folder, name), constants.X_OK);
-      return join(folder, name);
-    } catch {}
-  }
-  throw new Error(`no ${name} on PATH`);
-}
-
 // The static server, ended by its process id.
 let server;
 let address;
 let browser;
 
-// Starts tools/web/server.mjs on FOLDER; resolves to its address and a stop.
-async function startServerFor(folder) {
-  const child = spawn(process.execPath, [join(repo, "tools/web/server.mjs"), folder, "0"], {
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  const at = await new Promise((resolveAddress, reject) => {
-    let said = "";
-    child.stdout.on("data", (chunk) => {
-      said += chunk;
-      const found = said.match(/listening on (\S+)/);
-      if (found) resolveAddress(found[1]);
-    });
-    child.on("exit", (code) => reject(new Error(`the server ended with ${code}`)));
-  });
-  const stop = async () => {
-    if (child.exitCode !== null) return;
-    const ended = new Promise((done) => child.on("exit", done));
-    process.kill(child.pid, "SIGTERM");
-    await ended;
-  };
-  return { address: at, stop };
-}
-
 before(async () => {
   mkdirSync(shots, { recursive: true });
-  server = await startServerFor(pageFolder);
+  server = await serveFolder(pageFolder);
   address = server.address;
-  browser = await chromium.launch({
-    executablePath: process.env.SKIMWING_CHROMIUM ?? onPath("chromium"),
-    // Chromium's own calls home find no network here, and fail many at a
-    // time; Playwright adds --headless and --no-sandbox itself.
-    args: [
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
+  const executablePath = chromiumPath();
+  if (!executablePath) throw new Error("no chromium on PATH");
+  browser = await chromium.launch({ executablePath, args: CHROMIUM_ARGS });
 });
 
 after(async () => {
@@ -488,7 +445,7 @@ describe("the page", () => {
     // A copy of the page, which the test changes into a second build.
     const folder = mkdtempSync(join(tmpdir(), "skimwing-page-"));
     cpSync(pageFolder, folder, { recursive: true, filter: (path) => !path.includes("screenshots") });
-    const own = await startServerFor(folder);
+    const own = await serveFolder(folder);
     const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });
     try {
       let game = await openGame({ context, address: own.address });

@@ -9,13 +9,13 @@
 //            150 ms and on 10 Mbit/s, first and second visit; the
 //            installability check's answer, and an offline reload
 // (both unless named). The figures are for reading, never for a test.
-import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { BIRD_BOX, SCORE_BOX, softness } from "../../tests/web/pictures.mjs";
+import { CHROMIUM_ARGS, serveFolder } from "./browser.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const [pageArgument, ...asked] = process.argv.slice(2);
@@ -29,22 +29,9 @@ const nativeIdle = readFileSync(join(repo, "docs/screenshot-idle.png"));
 const wrapper = join(tmpdir(), "skimwing-chromium-2-cores");
 writeFileSync(wrapper, '#!/bin/sh\nexec taskset -c 0,1 chromium "$@"\n', { mode: 0o755 });
 
-const server = spawn(process.execPath, [join(repo, "tools/web/server.mjs"), pageFolder, "0"], {
-  stdio: ["ignore", "pipe", "inherit"],
-});
-const address = await new Promise((done) => {
-  let said = "";
-  server.stdout.on("data", (chunk) => {
-    said += chunk;
-    const found = said.match(/listening on (\S+)/);
-    if (found) done(found[1]);
-  });
-});
-const browser = await chromium.launch({
-  executablePath: wrapper,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"],
-});
+const server = await serveFolder(pageFolder);
+const address = server.address;
+const browser = await chromium.launch({ executablePath: wrapper, args: CHROMIUM_ARGS });
 
 // CPU time (user and system) of each Chromium process, in milliseconds.
 function chromiumCpu() {
@@ -203,5 +190,5 @@ try {
   }
 } finally {
   await browser.close();
-  server.kill("SIGTERM");
+  await server.stop();
 }
