@@ -32,32 +32,47 @@ struct FrameLoop {
     FrameFunction run_frame = nullptr;
     void* game = nullptr;
     AnimationFramePacer pacer;
+    CanvasBacking backing;
     bool started = false;
 };
 
 FrameLoop loop;
 
+// Stops the schedule: the next game frame starts a new one, and is judged
+// against none before it.
+void stop_schedule()
+{
+    loop.started = false;
+    loop.backing.last_game_frame = -1;
+}
+
 // One animation frame: at most one game frame, when the pacer lets it
-// through. Returning false ends the animation frames. The window is sized
-// to the canvas's device pixels first. While the page holds the game, no
-// game frame runs: the held picture is only painted again when the canvas
-// lost it, and the press that ends the hold starts a new schedule, its
-// game frame at once.
+// through. Returning false ends the animation frames. The renderer is
+// switched to WebGL first where the page's answer came and says it runs on
+// a graphics processor, and the window sized to the canvas. While the page
+// holds the game, no game frame runs: the held picture is only painted
+// again when the canvas lost it, and the press that ends the hold starts a
+// new schedule, its game frame at once. A canvas that is new or changed
+// size holds no picture: it gets one in this same animation frame, game
+// frame or not, so that nothing blank ever shows.
 EM_BOOL on_animation_frame(double timestamp, void*)
 {
     note_animation_frame();
     Game& game = *static_cast<Game*>(loop.game);
     if (hold_for_lost_context(game)) {
-        loop.started = false;
+        stop_schedule();
         return EM_TRUE;
     }
-    fit_window_to_canvas(game.screen.window,
-                         game.screen.renderer_path != RendererPath::accelerated);
+    const bool switched = take_late_webgl(game);
+    if (switched) {
+        loop.backing = CanvasBacking{};
+    }
+    const bool repaint = fit_screen_to_canvas(game.screen, loop.backing) || switched;
     if (page_holds_game()) {
-        loop.started = false;
+        stop_schedule();
         // A canvas that changed size lost its picture: the window system's
         // word for that is the screen's stale bars.
-        if (game.screen.bars_stale) {
+        if (repaint || game.screen.bars_stale) {
             paint_frame(game, PRESENT_AT_ONCE);
         }
         return EM_TRUE;
@@ -68,8 +83,12 @@ EM_BOOL on_animation_frame(double timestamp, void*)
         loop.started = true;
     }
     if (!game_frame_due(loop.pacer, now)) {
+        if (repaint) {
+            paint_frame(game, PRESENT_AT_ONCE);
+        }
         return EM_TRUE;
     }
+    note_game_frame_start(loop.backing, now);
     const bool go_on = loop.run_frame(loop.game, PRESENT_AT_ONCE);
     note_game_frame(loop.game, timestamp);
     return go_on ? EM_TRUE : EM_FALSE;

@@ -17,7 +17,8 @@
 //       the renderer probe's answer, given without asking anything: a
 //       graphics processor, a software rasteriser, no accelerated renderer.
 // In the page (test_seam_web.cpp): ?renderer=software|webgl in its address
-// answers the probe, and the functions Module._skimwing_test_... give the
+// answers the probe, &backing=full keeps the canvas at the device's pixels
+// (no step down, backing_size.hpp), and the functions Module._skimwing_test_... give the
 // browser test the frames counted, their timestamps, the phase and score.
 #pragma once
 
@@ -36,6 +37,11 @@ void note_game_frame(const void* game, double timestamp_ms);
 
 // Whether the test gives the renderer probe's answer, and which.
 bool test_asks_for_renderer(GraphicsVerdict& verdict);
+
+// Whether the test keeps the page's canvas at the device's pixels, whatever
+// the frames' lateness: its checks of sizes and sharpness would otherwise
+// depend on the machine's load.
+bool test_keeps_full_backing();
 
 // Where the device nodes are: /dev unless the test names another folder.
 const char* test_device_folder();
