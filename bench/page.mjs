@@ -139,7 +139,7 @@ function countPictures() {
 
 // For page-webgl, in the game's page: what its worker answers about WebGL
 // is replaced by a name that is no software rasteriser's, so the game's own
-// choice takes WebGL (renderer_probe_web.cpp).
+// choice takes WebGL (src/app/web/renderer_probe.cpp).
 function pretendGraphicsProcessor() {
   let module;
   Object.defineProperty(window, "Module", {
