@@ -63,7 +63,7 @@ export function countPictures() {
 // (asked once its first picture shows) is replaced, when it comes, by a
 // name that is no software rasteriser's, so the game's own choice moves to
 // WebGL then, as on a machine with a graphics processor
-// (renderer_probe_web.cpp). With `atOnce`, the name is there from the
+// (src/app/web/renderer_probe.cpp). With `atOnce`, the name is there from the
 // start, for builds that asked while their files loaded and read the
 // answer at start-up.
 export function pretendGraphicsProcessor(atOnce = false) {

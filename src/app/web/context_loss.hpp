@@ -25,7 +25,7 @@ bool hold_for_lost_context(Game& game);
 
 // Whether the page's answer to what WebGL runs on came after start-up, and
 // says a graphics processor: true once, then never again. Start-up took
-// SDL's software renderer while it had no answer (renderer_probe_web.cpp).
+// SDL's software renderer while it had no answer (renderer_probe.cpp).
 bool webgl_answered_late();
 
 // Called at every animation frame, after hold_for_lost_context: where
