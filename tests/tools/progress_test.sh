@@ -94,10 +94,11 @@ demo: a failing step ...'
 [[ $(cat "$work/pipe") == "$expected_pipe" ]] || fail "in a pipe it printed:
 $(cat "$work/pipe")"
 [[ $status -eq 1 ]] || fail "a failing step left the tool with status $status"
-grep -q '^\[3/3\] c$' "$work/pipe.err" &&
-  grep -qF "demo: a failing step FAILED (status 1); its log, above, is $work/tool.log" "$work/pipe.err" ||
+if ! grep -q '^\[3/3\] c$' "$work/pipe.err" ||
+  ! grep -qF "demo: a failing step FAILED (status 1); its log, above, is $work/tool.log" "$work/pipe.err"; then
   fail "a failing step did not show its log and say so:
 $(cat "$work/pipe.err")"
+fi
 ! grep -q 'set -e was dropped' "$work/tool.log" || fail "a stage's function went on after a failed command"
 
 # On a terminal: the stage's line drawn over itself, and nothing else of it.
