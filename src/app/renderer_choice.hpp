@@ -19,10 +19,14 @@
 // and sampled again by the rasteriser, several times the CPU of the same
 // picture on X11. There the software renderer draws into a WIDTH x HEIGHT
 // surface instead, and the window's accelerated renderer uploads those
-// pixels into one small texture and scales it (ScaledSurface).
+// pixels into one small texture and scales it (ScaledSurface); or, where
+// the window system scales a picture as it composes the screen
+// (compositor_picture.hpp), the surface goes to it as it is, and the
+// window's renderer only draws the bars.
 #pragma once
 
 #include "clock.hpp"
+#include "compositor_picture.hpp"
 #include "renderer_probe.hpp"
 
 #include <SDL.h>
@@ -44,6 +48,9 @@ struct ScaledSurface {
     SDL_Surface* pixels = nullptr;            // WIDTH x HEIGHT, drawn by the software renderer
     SDL_Renderer* window_renderer = nullptr;  // the window's accelerated renderer
     SDL_Texture* texture = nullptr;           // WIDTH x HEIGHT, streamed from `pixels`
+    // Where the window system scales the picture itself: its way there; the
+    // window's renderer then only draws the bars, and `texture` is unused.
+    CompositorPicture* compositor = nullptr;
 };
 
 // How many raster threads a software rasteriser should use to scale the
@@ -75,9 +82,12 @@ GraphicsVerdict ask_sdl_for_acceleration();
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, RendererPath& path,
                                      ScaledSurface& scaled, std::string& error);
 
-// Shows what the software renderer drew on `scaled`'s surface: uploads it,
-// scales it onto black bars, and presents, not before `present_from`.
-void present_scaled(const ScaledSurface& scaled, Nanoseconds present_from);
+// Shows what `renderer`, the software renderer, drew on `scaled`'s surface,
+// not before `present_from`: hands it to the window system to scale where
+// it does (the window's renderer painting the bars when `bars` says they
+// need it), and elsewhere uploads it, scales it onto black bars and presents.
+void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars,
+                    Nanoseconds present_from);
 
 // Frees what create_chosen_renderer made for `scaled`, once the software
 // renderer drawing on its surface is gone. Safe on an empty one.

@@ -222,10 +222,11 @@ bool check_caption(const Screen& screen, std::string& error)
 }
 
 // begin_frame's part for the bars: painted before the picture when it is
-// painted straight into the screen and they need it.
+// painted straight into the screen and they need it (not into a surface of
+// the picture's size, whose bars are the window's: show_frame's).
 void paint_stale_bars(Screen& screen)
 {
-    if (screen.picture == nullptr && screen.bars_stale) {
+    if (screen.picture == nullptr && screen.scaled.pixels == nullptr && screen.bars_stale) {
         paint_bars(screen.renderer);
         screen.bars_stale = false;
     }
@@ -301,8 +302,8 @@ void begin_frame(Screen& screen)
 
 void show_frame(Screen& screen, Nanoseconds present_from)
 {
-    if (screen.scaled.texture != nullptr) {
-        present_scaled(screen.scaled, present_from);
+    if (screen.scaled.pixels != nullptr) {
+        present_scaled(screen.renderer, screen.scaled, screen.bars_stale, present_from);
     } else {
         present_frame(screen.renderer, screen.picture, screen.bars_stale, present_from);
     }
