@@ -19,6 +19,7 @@
 #include "compositor_picture.hpp"
 
 #include "game/settings.hpp"
+#include "test_seam.hpp"
 
 #include <SDL_syswm.h>
 #include <sys/mman.h>
@@ -224,8 +225,9 @@ CompositorPicture* open_compositor_picture(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND ||
-        info.info.wl.display == nullptr || info.info.wl.surface == nullptr) {
+    if (test_scales_in_window() || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_WAYLAND || info.info.wl.display == nullptr ||
+        info.info.wl.surface == nullptr) {
         return nullptr;
     }
     auto* picture = new CompositorPicture;
