@@ -175,32 +175,32 @@ void size_software_rasteriser(const SDL_Rect& screen)
     SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
-void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars,
-                    Nanoseconds present_from)
+void lay_scaled(const ScaledSurface& scaled, bool bars)
+{
+    // The window's buffers hold nothing after a present: where the window
+    // shows the picture, bars every frame.
+    if (scaled.compositor == nullptr || bars) {
+        SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(scaled.window_renderer);
+    }
+    if (scaled.compositor == nullptr) {
+        SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
+        SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
+    }
+}
+
+void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars)
 {
     if (scaled.compositor != nullptr) {
+        SDL_RenderPresent(renderer);
         int w = 0;
         int h = 0;
         SDL_GetWindowSize(SDL_RenderGetWindow(scaled.window_renderer), &w, &h);
-        sleep_until(present_from);
-        // The software renderer's own present shows nothing (it draws into
-        // memory), but finishes what it was asked to draw.
-        SDL_RenderPresent(renderer);
         show_compositor_picture(scaled.compositor, scaled.pixels, w, h);
-        if (bars) {
-            SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
-            SDL_RenderClear(scaled.window_renderer);
-            SDL_RenderPresent(scaled.window_renderer);
-        }
-        return;
     }
-    SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
-    // The window's buffers hold nothing after a present: bars every frame.
-    SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(scaled.window_renderer);
-    SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
-    sleep_until(present_from);
-    SDL_RenderPresent(scaled.window_renderer);
+    if (scaled.compositor == nullptr || bars) {
+        SDL_RenderPresent(scaled.window_renderer);
+    }
 }
 
 void free_scaled_surface(ScaledSurface& scaled)

@@ -25,7 +25,6 @@
 // window's renderer only draws the bars.
 #pragma once
 
-#include "clock.hpp"
 #include "compositor_picture.hpp"
 #include "renderer_probe.hpp"
 
@@ -49,7 +48,7 @@ struct ScaledSurface {
     SDL_Renderer* window_renderer = nullptr;  // the window's accelerated renderer
     SDL_Texture* texture = nullptr;           // WIDTH x HEIGHT, streamed from `pixels`
     // Where the window system scales the picture itself: its way there; the
-    // window's renderer then only draws the bars, and `texture` is unused.
+    // window's renderer then only draws the bars, and there is no `texture`.
     CompositorPicture* compositor = nullptr;
 };
 
@@ -82,12 +81,17 @@ GraphicsVerdict ask_sdl_for_acceleration();
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, RendererPath& path,
                                      ScaledSurface& scaled, std::string& error);
 
-// Shows what `renderer`, the software renderer, drew on `scaled`'s surface,
-// not before `present_from`: hands it to the window system to scale where
-// it does (the window's renderer painting the bars when `bars` says they
-// need it), and elsewhere uploads it, scales it onto black bars and presents.
-void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars,
-                    Nanoseconds present_from);
+// Lays what the software renderer drew on `scaled`'s surface on the
+// window: uploads it and scales it onto black bars, for present_scaled;
+// where the window system scales the surface itself, paints only the
+// bars, and only when `bars` says they need it.
+void lay_scaled(const ScaledSurface& scaled, bool bars);
+
+// Shows what lay_scaled made: hands the surface to the window system where
+// it scales it, after `renderer`'s present (the software renderer drawing
+// on the surface: its present shows nothing, but finishes its drawing),
+// and presents the window's renderer where it painted anything.
+void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars);
 
 // Frees what create_chosen_renderer made for `scaled`, once the software
 // renderer drawing on its surface is gone. Safe on an empty one.
