@@ -32,7 +32,7 @@ if (!NAME) throw new Error(`SKIMWING_ENGINE=${which}: one of ${Object.keys(ENGIN
 const cannot = ENGINE_LIMITS[which] ?? {};
 // A case that needs a touch screen: skipped, with the reason, where the
 // engine has none to pretend.
-const needsTouch = cannot.touch ? { skip: `${NAME}: ${cannot.touch}` } : {};
+const needsTouch = cannot.touch ? { skip: cannot.touch } : {};
 
 const nativeIdle = decodePng(readFileSync(join(repo, "docs/screenshot-idle.png")));
 const BLACK = near([0, 0, 0], 2);
