@@ -1,5 +1,5 @@
 // The floor's frames where it may sleep: the game's frame pacer, as
-// frames_paced.cpp runs the game's.
+// src/app/desktop/frames.cpp runs the game's.
 #include "floor_frames.hpp"
 #include "frame_pacer.hpp"
 

@@ -1,5 +1,5 @@
 // What drives the frames: the game's own loop, paced with the clock, where
-// the system lets the game wait (frames_paced.cpp, the FramePacer of
+// the system lets the game wait (desktop/frames.cpp, the FramePacer of
 // frame_pacer.hpp); the system's own calls, one per animation frame, where
 // it does not (the AnimationFramePacer of animation_frame_pacer.hpp).
 // Chosen in CMakeLists.txt.

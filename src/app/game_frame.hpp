@@ -29,7 +29,7 @@ bool run_frame(Game& game, Nanoseconds present_from);
 
 // Paints and shows the world as it is, without a step: what run_frame
 // shows, and what is shown again where the system held the frames and the
-// window lost the picture meanwhile (see frames_web.cpp).
+// window lost the picture meanwhile (see web/frames.cpp).
 void paint_frame(Game& game, Nanoseconds present_from);
 
 }  // namespace skimwing

@@ -4,8 +4,8 @@
 // natively on a Wayland compositor (renderer_choice.wayland).
 #include "frames.hpp"
 #include "game/settings.hpp"
+#include "linux/probe_child.hpp"
 #include "renderer_choice.hpp"
-#include "renderer_probe_linux.hpp"
 #include "screen.hpp"
 #include "test_seam.hpp"
 

@@ -74,6 +74,10 @@ web_finish_page() {
   web_compress "$page" "${WEB_FILES[@]}"
 }
 
+# Whether the build puts compressed copies beside FILE: not beside an
+# image, which is compressed already.
+web_compresses() { [[ $1 != *.png ]]; }
+
 # Puts a brotli and a gzip copy beside each of the FILES in FOLDER that
 # compresses.
 web_compress() {
@@ -81,9 +85,21 @@ web_compress() {
   shift
   for file in "$@"; do
     rm -f "$folder/$file.br" "$folder/$file.gz"
-    [[ $file == *.png ]] && continue  # already compressed
+    web_compresses "$file" || continue
     brotli --best --force --output="$folder/$file.br" "$folder/$file"
     gzip --best --no-name --keep --force "$folder/$file"
+  done
+}
+
+# The page as it is shipped, one name a line: its files and their copies.
+web_page_files() {
+  local file
+  for file in "${WEB_FILES[@]}"; do
+    echo "$file"
+    if web_compresses "$file"; then
+      echo "$file.br"
+      echo "$file.gz"
+    fi
   done
 }
 

@@ -1,8 +1,8 @@
 // The frames where the game's main loop is its own and may sleep (the
 // desktops): each frame, then a sleep until the next may start, by the
 // frame pacer's schedule.
-#include "frame_pacer.hpp"
 #include "frames.hpp"
+#include "frame_pacer.hpp"
 #include "test_seam.hpp"
 
 namespace skimwing {

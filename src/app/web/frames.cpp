@@ -9,10 +9,10 @@
 // COARSE_CLOCK_SLACK: browsers coarsen their clock to 100 us steps, against
 // timing attacks), and the animation frames pace the presents: a frame
 // presents at once.
-#include "animation_frame_pacer.hpp"
-#include "canvas_web.hpp"
-#include "context_loss_web.hpp"
 #include "frames.hpp"
+#include "animation_frame_pacer.hpp"
+#include "canvas.hpp"
+#include "context_loss.hpp"
 #include "game_frame.hpp"
 #include "renderer_choice.hpp"
 
