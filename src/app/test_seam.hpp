@@ -25,6 +25,8 @@
 
 namespace skimwing {
 
+struct Game;
+
 // Reads what the test asks for and opens the state file. Called by main
 // after the standard streams are open and before anything else starts.
 void start_test_seam();
@@ -32,7 +34,7 @@ void start_test_seam();
 // Called by the system's frame driver at every animation frame (the page),
 // and after every game frame with that frame's Game and timestamp.
 void note_animation_frame();
-void note_game_frame(const void* game, double timestamp_ms);
+void note_game_frame(const Game& game, double timestamp_ms);
 
 // Whether the test gives the renderer probe's answer, and which.
 bool test_asks_for_renderer(GraphicsVerdict& verdict);

@@ -153,7 +153,8 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
     if (players_threads == nullptr) {
         EXPECT_EQ(std::stoi(threads), raster_threads_for(bounds.w, bounds.h, SDL_GetCPUCount()));
     }
-    show_frame(opened.screen, PRESENT_AT_ONCE);
+    finish_frame(opened.screen);
+    present_screen(opened.screen);
 }
 
 // A player's own raster thread count is kept.
