@@ -9,7 +9,9 @@ void run_floor_frames(Floor& floor)
 {
     Nanoseconds started = monotonic_now();
     FramePacer pacer = start_pacer(started);
-    while (floor_frame(floor, earliest_present(pacer))) {
+    while (compose_floor_frame(floor)) {
+        sleep_until(earliest_present(pacer));
+        present_floor_frame(floor);
         sleep_until(next_frame_start(pacer, started, monotonic_now()));
         started = monotonic_now();
     }

@@ -5,7 +5,6 @@
 // context, which a floor has no need of).
 #include "animation_frame_pacer.hpp"
 #include "floor_frames.hpp"
-#include "frames.hpp"
 #include "web/canvas.hpp"
 
 #include <emscripten.h>
@@ -32,7 +31,11 @@ EM_BOOL on_animation_frame(double timestamp, void* data)
     if (!game_frame_due(pacer, now)) {
         return EM_TRUE;
     }
-    return floor_frame(floor, PRESENT_AT_ONCE) ? EM_TRUE : EM_FALSE;
+    if (!compose_floor_frame(floor)) {
+        return EM_FALSE;
+    }
+    present_floor_frame(floor);
+    return EM_TRUE;
 }
 
 }  // namespace

@@ -222,10 +222,11 @@ bool check_caption(const Screen& screen, std::string& error)
 }
 
 // begin_frame's part for the bars: painted before the picture when it is
-// painted straight into the screen and they need it.
+// painted straight into the screen and they need it (not into a surface of
+// the picture's size, whose bars are the window's: finish_frame's).
 void paint_stale_bars(Screen& screen)
 {
-    if (screen.picture == nullptr && screen.bars_stale) {
+    if (screen.picture == nullptr && screen.scaled.pixels == nullptr && screen.bars_stale) {
         paint_bars(screen.renderer);
         screen.bars_stale = false;
     }
@@ -267,7 +268,7 @@ void paint_bars(SDL_Renderer* screen)
     SDL_RenderClear(screen);
 }
 
-void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars, Nanoseconds present_from)
+void lay_picture(SDL_Renderer* screen, SDL_Texture* picture, bool bars)
 {
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, nullptr);
@@ -276,7 +277,10 @@ void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars, Nanose
         }
         SDL_RenderCopy(screen, picture, nullptr, nullptr);
     }
-    sleep_until(present_from);
+}
+
+void present_picture(SDL_Renderer* screen, SDL_Texture* picture)
+{
     SDL_RenderPresent(screen);
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, picture);
@@ -299,12 +303,21 @@ void begin_frame(Screen& screen)
     paint_stale_bars(screen);
 }
 
-void show_frame(Screen& screen, Nanoseconds present_from)
+void finish_frame(Screen& screen)
 {
-    if (screen.scaled.texture != nullptr) {
-        present_scaled(screen.scaled, present_from);
+    if (screen.scaled.pixels != nullptr) {
+        lay_scaled(screen.scaled, screen.bars_stale);
     } else {
-        present_frame(screen.renderer, screen.picture, screen.bars_stale, present_from);
+        lay_picture(screen.renderer, screen.picture, screen.bars_stale);
+    }
+}
+
+void present_screen(Screen& screen)
+{
+    if (screen.scaled.pixels != nullptr) {
+        present_scaled(screen.renderer, screen.scaled, screen.bars_stale);
+    } else {
+        present_picture(screen.renderer, screen.picture);
     }
     screen.bars_stale = false;
 }

@@ -16,6 +16,9 @@
 //   SKIMWING_TEST_RENDERER=gpu|software|none
 //       the renderer probe's answer, given without asking anything: a
 //       graphics processor, a software rasteriser, no accelerated renderer.
+//   SKIMWING_TEST_SCALING=window
+//       the picture scaled to the screen by the window's own renderer, also
+//       where the window system would scale it (compositor_picture.hpp).
 // In the page (web/test_seam.cpp): ?renderer=software|webgl in its address
 // answers the probe, and the functions Module._skimwing_test_... give the
 // browser test the frames counted, their timestamps, the phase and score.
@@ -25,6 +28,8 @@
 
 namespace skimwing {
 
+struct Game;
+
 // Reads what the test asks for and opens the state file. Called by main
 // after the standard streams are open and before anything else starts.
 void start_test_seam();
@@ -32,12 +37,15 @@ void start_test_seam();
 // Called by the system's frame driver at every animation frame (the page),
 // and after every game frame with that frame's Game and timestamp.
 void note_animation_frame();
-void note_game_frame(const void* game, double timestamp_ms);
+void note_game_frame(const Game& game, double timestamp_ms);
 
 // Whether the test gives the renderer probe's answer, and which.
 bool test_asks_for_renderer(GraphicsVerdict& verdict);
 
 // Where the device nodes are: /dev unless the test names another folder.
 const char* test_device_folder();
+
+// Whether the test wants the picture scaled by the window's own renderer.
+bool test_scales_in_window();
 
 }  // namespace skimwing

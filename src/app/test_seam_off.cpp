@@ -8,7 +8,7 @@ void start_test_seam() {}
 
 void note_animation_frame() {}
 
-void note_game_frame(const void*, double) {}
+void note_game_frame(const Game&, double) {}
 
 bool test_asks_for_renderer(GraphicsVerdict&)
 {
@@ -18,6 +18,11 @@ bool test_asks_for_renderer(GraphicsVerdict&)
 const char* test_device_folder()
 {
     return "/dev";
+}
+
+bool test_scales_in_window()
+{
+    return false;
 }
 
 }  // namespace skimwing

@@ -1,22 +1,29 @@
 // The frames where the game's main loop is its own and may sleep (the
-// desktops): each frame, then a sleep until the next may start, by the
-// frame pacer's schedule.
+// desktops): each frame composed, its present once the frame pacer lets it
+// show, then a sleep until the next may start, by the pacer's schedule.
 #include "frames.hpp"
-#include "frame_pacer.hpp"
+
+#include "game_frame.hpp"
+#include "paced_frame.hpp"
 #include "test_seam.hpp"
 
 namespace skimwing {
 
-void run_frames(FrameFunction run_frame, void* game)
+bool run_paced_frame(Game& game, PacedFrames& frames)
 {
-    Nanoseconds started = monotonic_now();
-    FramePacer pacer = start_pacer(started);
-    bool going = true;
-    while (going) {
-        going = run_frame(game, earliest_present(pacer));
-        note_game_frame(game, static_cast<double>(monotonic_now()) / 1e6);
-        sleep_until(next_frame_start(pacer, started, monotonic_now()));
-        started = monotonic_now();
+    const bool going = compose_frame(game);
+    sleep_until(earliest_present(frames.pacer));
+    present_frame(game);
+    note_game_frame(game, static_cast<double>(monotonic_now()) / 1e6);
+    sleep_until(next_frame_start(frames.pacer, frames.started, monotonic_now()));
+    frames.started = monotonic_now();
+    return going;
+}
+
+void run_frames(Game& game)
+{
+    PacedFrames frames = start_paced_frames(monotonic_now());
+    while (run_paced_frame(game, frames)) {
     }
 }
 

@@ -24,6 +24,7 @@ struct Seam {
     const char* device_folder = "/dev";
     bool renderer_given = false;
     GraphicsVerdict renderer = GraphicsVerdict::no_acceleration;
+    bool scales_in_window = false;
     long frames = 0;
     long flaps = 0;
     bool was_playing = false;
@@ -76,6 +77,8 @@ void start_test_seam()
             }
         }
     }
+    const char* scaling = std::getenv("SKIMWING_TEST_SCALING");
+    seam.scales_in_window = scaling != nullptr && std::strcmp(scaling, "window") == 0;
     const char* path = std::getenv("SKIMWING_TEST_STATE");
     if (path != nullptr && *path != '\0') {
         seam.state_file = std::fopen(path, "wb");
@@ -88,9 +91,9 @@ void start_test_seam()
 
 void note_animation_frame() {}
 
-void note_game_frame(const void* game, double)
+void note_game_frame(const Game& game, double)
 {
-    const GameState& state = static_cast<const Game*>(game)->state;
+    const GameState& state = game.state;
     ++seam.frames;
     if (flapped(state)) {
         ++seam.flaps;
@@ -124,6 +127,11 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict)
 const char* test_device_folder()
 {
     return seam.device_folder;
+}
+
+bool test_scales_in_window()
+{
+    return seam.scales_in_window;
 }
 
 }  // namespace skimwing
