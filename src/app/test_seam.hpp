@@ -16,6 +16,9 @@
 //   SKIMWING_TEST_RENDERER=gpu|software|none
 //       the renderer probe's answer, given without asking anything: a
 //       graphics processor, a software rasteriser, no accelerated renderer.
+//   SKIMWING_TEST_SCALING=window
+//       the picture scaled to the screen by the window's own renderer, also
+//       where the window system would scale it (compositor_picture.hpp).
 // In the page (web/test_seam.cpp): ?renderer=software|webgl in its address
 // answers the probe, &backing=full keeps the canvas at the device's pixels
 // (no step down, backing_size.hpp), and the functions
@@ -48,5 +51,8 @@ bool test_keeps_full_backing();
 
 // Where the device nodes are: /dev unless the test names another folder.
 const char* test_device_folder();
+
+// Whether the test wants the picture scaled by the window's own renderer.
+bool test_scales_in_window();
 
 }  // namespace skimwing
