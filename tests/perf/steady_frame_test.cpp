@@ -221,14 +221,23 @@ class SteadyFrame : public ::testing::TestWithParam<TestScreen> {
 TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 {
     // Buffers settle once a game has shown the most a frame can hold (four
-    // columns) and ended: play until the start of the game after that.
+    // columns) and ended, and every column image has been on the picture
+    // (SDL's software renderer allocates as it first draws an image onto
+    // it): play until the start of the game after that.
+    constexpr unsigned EVERY_TYPE = (1u << PIPE_TYPES) - 1;
     bool full_frame_seen = false;
-    for (int frame = 0;
-         frame < 50'000 && !(full_frame_seen && state.game_active && over_frames > 0); ++frame) {
+    unsigned types_shown = 0;
+    for (int frame = 0; frame < 50'000 && !(full_frame_seen && types_shown == EVERY_TYPE &&
+                                            state.game_active && over_frames > 0);
+         ++frame) {
         run_one();
         full_frame_seen = full_frame_seen || state.pipes.size() >= 4;
+        for (const Pipe& pipe : state.pipes) {
+            types_shown |= pipe.x < WIDTH ? 1u << pipe.type : 0u;
+        }
     }
-    ASSERT_TRUE(full_frame_seen && state.game_active) << "no game showed four columns";
+    ASSERT_TRUE(full_frame_seen && types_shown == EVERY_TYPE && state.game_active)
+        << "no game showed four columns, or not every column image was shown";
     restarts = 0;
 
     // The one allowance: under sdl2-compat, what SDL itself allocates to show

@@ -28,13 +28,12 @@ const modules = process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/
 const shots = join(pageFolder, "screenshots");
 const { chromium } = createRequire(join(modules, "index.js"))("playwright-core");
 
-// The rules' settings (src/game/settings.hpp) the checks below count with.
-const WIDTH = 1000;
-const HEIGHT = 550;
-const FPS = 60;
-const GRAVITY = 0.3;
-const JUMP_HEIGHT = 5;
-const PIPE_SCROLL_SPEED = 5;
+// The rules' settings the checks below count with, as src/game/settings.hpp
+// has them, so that a changed setting moves the checks too.
+const { WIDTH, HEIGHT, FPS, GRAVITY, JUMP_HEIGHT, PIPE_SCROLL_SPEED } = Object.fromEntries(
+  [...readFileSync(join(repo, "src/game/settings.hpp"), "utf8")
+    .matchAll(/constexpr (?:int|double) (\w+) = ([\d.]+);/g)]
+    .map(([, name, value]) => [name, Number(value)]));
 const GAME_OVER_COLOUR = [150, 75, 0];
 const PHASE = { idle: 0, playing: 1, over: 2 };
 // How far the page's clock can tell a second: Chromium coarsens its
