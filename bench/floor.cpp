@@ -108,7 +108,7 @@ int main(int, char*[])
 
 namespace skimwing {
 
-bool floor_frame(Floor& floor, Nanoseconds present_from)
+bool compose_floor_frame(Floor& floor)
 {
     SDL_Renderer* renderer = floor.renderer;
     SDL_Event event;
@@ -147,10 +147,13 @@ bool floor_frame(Floor& floor, Nanoseconds present_from)
     SDL_QueryTexture(floor.game_over_line, nullptr, nullptr, &over_w, &over_h);
     copy(renderer, floor.game_over_line, WIDTH / 2 - over_w / 2, HEIGHT / 2 - over_h / 2);
     copy(renderer, floor.score_line, 10, 10);
-    sleep_until(present_from);
-    SDL_RenderPresent(renderer);
-    ++floor.frame;
     return true;
+}
+
+void present_floor_frame(Floor& floor)
+{
+    SDL_RenderPresent(floor.renderer);
+    ++floor.frame;
 }
 
 }  // namespace skimwing

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "assets.hpp"
-#include "clock.hpp"
 #include "renderer_choice.hpp"
 #include "renderer_probe.hpp"
 
@@ -25,13 +24,15 @@ struct Floor {
     long frame = 0;
 };
 
-// One frame of the floor: events, the scene painted and presented, not
-// before `present_from`. False, with everything freed, once the window
-// system asks it to close.
-bool floor_frame(Floor& floor, Nanoseconds present_from);
+// One frame of the floor, in the game's two steps: its events and the
+// scene painted, then its present, which the frames' driver waits before
+// as the game's does. compose_floor_frame returns false, with everything
+// freed, once the window system asks the floor to close.
+bool compose_floor_frame(Floor& floor);
+void present_floor_frame(Floor& floor);
 
-// Runs floor_frame once per frame, at the game's pace, until it returns
-// false; in a page, returns to the browser for good instead.
+// Runs the floor's frames at the game's pace until the floor closes; in a
+// page, returns to the browser for good instead.
 void run_floor_frames(Floor& floor);
 
 }  // namespace skimwing

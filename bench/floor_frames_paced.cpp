@@ -1,5 +1,5 @@
 // The floor's frames where it may sleep: the game's frame pacer, as
-// frames_paced.cpp runs the game's.
+// src/app/desktop/frames.cpp runs the game's.
 #include "floor_frames.hpp"
 #include "frame_pacer.hpp"
 
@@ -9,7 +9,9 @@ void run_floor_frames(Floor& floor)
 {
     Nanoseconds started = monotonic_now();
     FramePacer pacer = start_pacer(started);
-    while (floor_frame(floor, earliest_present(pacer))) {
+    while (compose_floor_frame(floor)) {
+        sleep_until(earliest_present(pacer));
+        present_floor_frame(floor);
         sleep_until(next_frame_start(pacer, started, monotonic_now()));
         started = monotonic_now();
     }

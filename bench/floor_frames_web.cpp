@@ -1,12 +1,11 @@
 // The floor's frames in a page: one browser animation frame at a time, at
 // most one floor frame in each, by the game's animation frame pacer, the
-// window sized to the canvas's device pixels first, as frames_web.cpp does
-// for the game (without its hold and its lost context, which a floor has
-// no need of).
+// window sized to the canvas's device pixels first, as
+// src/app/web/frames.cpp does for the game (without its hold and its lost
+// context, which a floor has no need of).
 #include "animation_frame_pacer.hpp"
-#include "canvas_web.hpp"
 #include "floor_frames.hpp"
-#include "frames.hpp"
+#include "web/canvas.hpp"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -32,7 +31,11 @@ EM_BOOL on_animation_frame(double timestamp, void* data)
     if (!game_frame_due(pacer, now)) {
         return EM_TRUE;
     }
-    return floor_frame(floor, PRESENT_AT_ONCE) ? EM_TRUE : EM_FALSE;
+    if (!compose_floor_frame(floor)) {
+        return EM_FALSE;
+    }
+    present_floor_frame(floor);
+    return EM_TRUE;
 }
 
 }  // namespace

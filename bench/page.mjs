@@ -39,6 +39,7 @@
 // It pins nothing (bench/run runs it under taskset where asked) and asserts
 // no time; it exits non-zero, saying why on its last line of standard
 // error, only when it cannot measure.
+import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
@@ -138,7 +139,7 @@ function countPictures() {
 
 // For page-webgl, in the game's page: what its worker answers about WebGL
 // is replaced by a name that is no software rasteriser's, so the game's own
-// choice takes WebGL (renderer_probe_web.cpp).
+// choice takes WebGL (src/app/web/renderer_probe.cpp).
 function pretendGraphicsProcessor() {
   let module;
   Object.defineProperty(window, "Module", {
@@ -309,10 +310,10 @@ async function oneRun(program, renderer) {
   }
 }
 
+// The benches' one median, bench/figures' (printed to the last bit).
 function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const half = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+  const out = execFileSync(join(repo, "bench/figures"), ["median"], { input: values.join("\n") });
+  return Number(out.toString());
 }
 
 // One line of key=value: each number the median over the runs (4

@@ -41,23 +41,40 @@ bool next_pending_event(PendingEvents& pending, InputEvent& event)
     return true;
 }
 
+// Paints the world as it stands and lays it on the screen.
+void compose_picture(Game& game)
+{
+    begin_frame(game.screen);
+    draw_frame(game.screen.renderer, game.state, game.assets, game.lines);
+    finish_frame(game.screen);
+}
+
 }  // namespace
 
-bool run_frame(Game& game, Nanoseconds present_from)
+bool compose_frame(Game& game)
 {
     check_space_still_held(game.filter);
     SDL_PumpEvents();
     PendingEvents pending{game.filter, {}, 0, 0};
     step_frame(game.state, [&](InputEvent& event) { return next_pending_event(pending, event); });
-    paint_frame(game, present_from);
+    compose_picture(game);
     return game.state.running;
 }
 
-void paint_frame(Game& game, Nanoseconds present_from)
+void present_frame(Game& game)
 {
-    begin_frame(game.screen);
-    draw_frame(game.screen.renderer, game.state, game.assets, game.lines);
-    show_frame(game.screen, present_from);
+    present_screen(game.screen);
+}
+
+bool compose_still_frame(Game& game)
+{
+    // A window that lost its contents or changed size: the screen's word
+    // for that is its stale bars.
+    if (!game.screen.bars_stale) {
+        return false;
+    }
+    compose_picture(game);
+    return true;
 }
 
 }  // namespace skimwing

@@ -1,9 +1,8 @@
 // One frame of the game, the same on every system; run_frames (frames.hpp)
-// calls it once per frame and paces the frames.
+// calls its steps once per frame and paces the frames.
 #pragma once
 
 #include "assets.hpp"
-#include "clock.hpp"
 #include "draw.hpp"
 #include "events.hpp"
 #include "game/world.hpp"
@@ -20,16 +19,24 @@ struct Game {
     EventFilter filter;
 };
 
-// Runs one frame, in this order: every pending event goes to the rules in
-// order of arrival and the world advances (step_frame), draw_frame paints
-// the picture and present_frame shows it, not before `present_from` (see
-// FrameFunction, frames.hpp). Returns whether the game goes on: a quit
-// request among the events still lets this frame finish.
-bool run_frame(Game& game, Nanoseconds present_from);
+// A frame is two steps, which the system's frame driver (run_frames,
+// frames.hpp) calls in turn, waiting before each as its pacing says.
+//
+// compose_frame: every pending event goes to the rules in order of
+// arrival and the world advances (step_frame), then draw_frame paints the
+// picture and it is laid on the screen, ready to show. Returns whether the
+// game goes on: a quit request among the events still lets this frame be
+// composed and presented.
+bool compose_frame(Game& game);
 
-// Paints and shows the world as it is, without a step: what run_frame
-// shows, and what is shown again where the system held the frames and the
-// window lost the picture meanwhile (see frames_web.cpp).
-void paint_frame(Game& game, Nanoseconds present_from);
+// present_frame: shows what compose_frame (or compose_still_frame) laid on
+// the screen.
+void present_frame(Game& game);
+
+// Where the system holds the frames (a page nobody looks at), the world is
+// not stepped; but when the window lost its picture meanwhile (the window
+// system said so), it is painted again as it stands. Returns whether it
+// was, and a present_frame is due.
+bool compose_still_frame(Game& game);
 
 }  // namespace skimwing

@@ -1,10 +1,10 @@
-// Skimwing: start-up, the frame loop, shutdown.
+// Skimwing: start-up, the frames, shutdown.
 //
-// One thread does everything. Each pass of the loop is one frame: every
-// pending event goes to the rules, the world advances one frame, the
-// picture is painted and shown, and the loop waits so that no more than
-// FPS frames run per second. All motion counts per frame, so a slow frame
-// slows the game rather than making it jump.
+// One thread does everything. Each frame is composed (every pending event
+// goes to the rules, the world advances one frame, the picture is painted)
+// and presented; the system's frame driver (frames.hpp) waits so that no
+// more than FPS frames show per second. All motion counts per frame, so a
+// slow frame slows the game rather than making it jump.
 #include "events.hpp"
 #include "frames.hpp"
 #include "game_frame.hpp"
@@ -48,7 +48,9 @@ int main(int, char**)
         return 1;
     }
     start_test_seam();
-    static Game game;  // lives as long as the frames do, also where the system drives them
+    // As long as the frames: in a page that is beyond main, whose stack the
+    // browser's frames do not keep (run_frames, frames.hpp).
+    static Game game;
     std::string error;
     if (!open_screen(game.screen, error) ||
         !load_assets(game.screen.renderer, game.assets, error)) {
@@ -60,11 +62,7 @@ int main(int, char**)
     preload_key_text_converter();
     game.state = make_start_state(unpredictable_seed());
 
-    run_frames(
-        [](void* running, Nanoseconds present_from) {
-            return run_frame(*static_cast<Game*>(running), present_from);
-        },
-        &game);
+    run_frames(game);
 
     // The quit may be the window system's connection lost, not the player's.
     const std::string failure = game.filter.failure;

@@ -168,15 +168,13 @@ void size_software_rasteriser(const SDL_Rect& screen)
     SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
-void present_scaled(const ScaledSurface& scaled, Nanoseconds present_from)
+void lay_scaled(const ScaledSurface& scaled)
 {
     SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
     // The window's buffers hold nothing after a present: bars every frame.
     SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
     SDL_RenderClear(scaled.window_renderer);
     SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
-    sleep_until(present_from);
-    SDL_RenderPresent(scaled.window_renderer);
 }
 
 void free_scaled_surface(ScaledSurface& scaled)

@@ -22,7 +22,6 @@
 // pixels into one small texture and scales it (ScaledSurface).
 #pragma once
 
-#include "clock.hpp"
 #include "renderer_probe.hpp"
 
 #include <SDL.h>
@@ -75,9 +74,10 @@ GraphicsVerdict ask_sdl_for_acceleration();
 SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, RendererPath& path,
                                      ScaledSurface& scaled, std::string& error);
 
-// Shows what the software renderer drew on `scaled`'s surface: uploads it,
-// scales it onto black bars, and presents, not before `present_from`.
-void present_scaled(const ScaledSurface& scaled, Nanoseconds present_from);
+// Lays what the software renderer drew on `scaled`'s surface on the
+// window: uploads it and scales it onto black bars, for the window's
+// renderer to present.
+void lay_scaled(const ScaledSurface& scaled);
 
 // Frees what create_chosen_renderer made for `scaled`, once the software
 // renderer drawing on its surface is gone. Safe on an empty one.

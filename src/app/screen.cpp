@@ -267,7 +267,7 @@ void paint_bars(SDL_Renderer* screen)
     SDL_RenderClear(screen);
 }
 
-void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars, Nanoseconds present_from)
+void lay_picture(SDL_Renderer* screen, SDL_Texture* picture, bool bars)
 {
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, nullptr);
@@ -276,7 +276,10 @@ void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars, Nanose
         }
         SDL_RenderCopy(screen, picture, nullptr, nullptr);
     }
-    sleep_until(present_from);
+}
+
+void present_picture(SDL_Renderer* screen, SDL_Texture* picture)
+{
     SDL_RenderPresent(screen);
     if (picture != nullptr) {
         SDL_SetRenderTarget(screen, picture);
@@ -299,12 +302,21 @@ void begin_frame(Screen& screen)
     paint_stale_bars(screen);
 }
 
-void show_frame(Screen& screen, Nanoseconds present_from)
+void finish_frame(Screen& screen)
 {
     if (screen.scaled.texture != nullptr) {
-        present_scaled(screen.scaled, present_from);
+        lay_scaled(screen.scaled);
     } else {
-        present_frame(screen.renderer, screen.picture, screen.bars_stale, present_from);
+        lay_picture(screen.renderer, screen.picture, screen.bars_stale);
+    }
+}
+
+void present_screen(Screen& screen)
+{
+    if (screen.scaled.texture != nullptr) {
+        SDL_RenderPresent(screen.scaled.window_renderer);
+    } else {
+        present_picture(screen.renderer, screen.picture);
     }
     screen.bars_stale = false;
 }

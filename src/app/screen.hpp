@@ -56,20 +56,25 @@ SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format);
 // these are the bars beside it. Cannot fail.
 void paint_bars(SDL_Renderer* screen);
 
-// Shows the frame draw_frame has just painted: scales the picture to the
-// screen when it was painted offscreen (`picture` not nullptr), on black
-// bars painted first when `bars` is true, and presents, not before the
-// moment `present_from` (sleeping until then: see FrameFunction in
-// frames.hpp; PRESENT_AT_ONCE for none). Cannot fail.
-void present_frame(SDL_Renderer* screen, SDL_Texture* picture, bool bars, Nanoseconds present_from);
+// Lays the frame draw_frame has just painted on the screen's buffer, when
+// it was painted offscreen (`picture` not nullptr): scaled to the screen,
+// on black bars painted first when `bars` is true. Cannot fail.
+void lay_picture(SDL_Renderer* screen, SDL_Texture* picture, bool bars);
 
-// The main loop's part, once per frame, before and after draw_frame: keeps
+// Shows what lay_picture made (SDL_RenderPresent), and points `screen` at
+// the picture again for the next frame's painting. Cannot fail.
+void present_picture(SDL_Renderer* screen, SDL_Texture* picture);
+
+// The frame's part, once per frame, around draw_frame: begin_frame keeps
 // the window covering the whole screen (full-screen again when a window
 // manager appears later, and the screen's new size when it changes), the
-// bars black when they need painting, and the renderer probe tidied up.
-// show_frame presents as present_frame does.
+// bars black when they need painting, and the renderer probe tidied up;
+// finish_frame lays the picture on the screen as lay_picture does, or on
+// the window where the software renderer draws on a surface of its own
+// (ScaledSurface); present_screen shows it.
 void begin_frame(Screen& screen);
-void show_frame(Screen& screen, Nanoseconds present_from);
+void finish_frame(Screen& screen);
+void present_screen(Screen& screen);
 
 // Closes what open_screen opened, even when it failed half-way; called by
 // main at the end, and safe on a Screen never opened. Where the window

@@ -4,7 +4,7 @@
 // test_seam_off.cpp, where every function here does nothing and reads
 // nothing: that game reads no environment variable of its own.
 //
-// On the desktops (test_seam_desktop.cpp), read once, by start_test_seam:
+// On the desktops (desktop/test_seam.cpp), read once, by start_test_seam:
 //   SKIMWING_TEST_STATE=FILE
 //       after every game frame FILE holds one line, rewritten in place,
 //       "frame=N phase=idle|playing|over score=N bird_row=N flaps=N" padded
@@ -16,7 +16,7 @@
 //   SKIMWING_TEST_RENDERER=gpu|software|none
 //       the renderer probe's answer, given without asking anything: a
 //       graphics processor, a software rasteriser, no accelerated renderer.
-// In the page (test_seam_web.cpp): ?renderer=software|webgl in its address
+// In the page (web/test_seam.cpp): ?renderer=software|webgl in its address
 // answers the probe, and the functions Module._skimwing_test_... give the
 // browser test the frames counted, their timestamps, the phase and score.
 #pragma once
@@ -25,6 +25,8 @@
 
 namespace skimwing {
 
+struct Game;
+
 // Reads what the test asks for and opens the state file. Called by main
 // after the standard streams are open and before anything else starts.
 void start_test_seam();
@@ -32,7 +34,7 @@ void start_test_seam();
 // Called by the system's frame driver at every animation frame (the page),
 // and after every game frame with that frame's Game and timestamp.
 void note_animation_frame();
-void note_game_frame(const void* game, double timestamp_ms);
+void note_game_frame(const Game& game, double timestamp_ms);
 
 // Whether the test gives the renderer probe's answer, and which.
 bool test_asks_for_renderer(GraphicsVerdict& verdict);

@@ -1,8 +1,5 @@
 #include "clock.hpp"
 #include "frame_pacer.hpp"
-#include "frames.hpp"
-#include "offscreen.hpp"
-#include "screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -186,22 +183,6 @@ TEST(SleepUntil, NeverWakesBeforeTheMomentAndPastMomentsDoNotWait)
     sleep_until(before - ONE_SECOND);
     sleep_until(before);
     EXPECT_GE(monotonic_now(), before);
-}
-
-// The frame is handed the moment its present may show (run_frames gives
-// earliest_present), and the present waits for it, in both ways a frame
-// reaches the screen.
-TEST(PresentFrame, ShowsNoSoonerThanTheMomentItIsHanded)
-{
-    for (const testing::Painting painting :
-         {testing::Painting::straight, testing::Painting::apart}) {
-        testing::Offscreen offscreen{WIDTH, HEIGHT, SDL_PIXELFORMAT_ARGB8888, nullptr, painting};
-        ASSERT_TRUE(offscreen.ready()) << offscreen.error;
-        Screen& screen = offscreen.game.screen;
-        const Nanoseconds moment = monotonic_now() + FRAME_INTERVAL;
-        show_frame(screen, moment);
-        EXPECT_GE(monotonic_now(), moment);
-    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ Game game;
 std::string run_frame_with(const StateFile& state, std::initializer_list<InputEvent> events)
 {
     testing::step_frame(game.state, std::span<const InputEvent>(events.begin(), events.size()));
-    note_game_frame(&game, 0);
+    note_game_frame(game, 0);
     return state.line();
 }
 

@@ -1,7 +1,7 @@
 // The renderer probe's question to wine about its host: is there a device
 // node that could run OpenGL on a graphics processor? Asked of folders
 // made here, as wine shows a host folder, by their Unix names.
-#include "wine_host.hpp"
+#include "windows/wine_host.hpp"
 
 #include "test_files.hpp"
 

@@ -3,8 +3,8 @@
 // normal interval; with SDL's queue full, a quit request still ends the game.
 // Runs the game's real frame on an offscreen screen, which needs no
 // display.
+#include "desktop/paced_frame.hpp"
 #include "frame_pacer.hpp"
-#include "frames.hpp"
 #include "game/world.hpp"
 #include "game_frame.hpp"
 #include "offscreen.hpp"
@@ -69,12 +69,15 @@ TEST_F(EventFlood, TenThousandKeysAreHandledInOneFrameAndTheNextFollowsOnTime)
     ASSERT_EQ(pending_events(), FLOOD + 1);
 
     const Nanoseconds start = monotonic_now();
-    FramePacer clock = start_pacer(start);
-    // One pass of the loop, as run_frames makes it: the frame, then the wait.
-    run_frame(game, earliest_present(clock));
-    const Nanoseconds ended = monotonic_now();
-    const Nanoseconds next = next_frame_start(clock, start, ended);
-    sleep_until(next);
+    PacedFrames frames = start_paced_frames(start);
+    // One pass of the loop, as run_frames makes it: the frame, its
+    // present, then the wait. The pacer keeps when the frame ended, and
+    // when the next starts.
+    run_paced_frame(game, frames);
+    const FramePacer& pacer = frames.pacer;
+    const Nanoseconds ended =
+        pacer.ends[(pacer.oldest + pacer.ends.size() - 1) % pacer.ends.size()];
+    const Nanoseconds next = pacer.frame_start;
     const Nanoseconds took = ended - start;
 
     EXPECT_EQ(pending_events(), 0);
@@ -120,7 +123,8 @@ TEST_F(EventFlood, AQuitRequestBehindAFullQueueStillEndsTheGameAfterThisFrame)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
 
-    EXPECT_FALSE(run_frame(game, PRESENT_AT_ONCE));
+    EXPECT_FALSE(compose_frame(game));
+    present_frame(game);
     EXPECT_EQ(pending_events(), 0);
     EXPECT_FALSE(state.game_active);  // nothing but the quit took effect
     RecordProperty("queued", std::to_string(queued));

@@ -185,15 +185,17 @@ class SteadyFrame : public ::testing::TestWithParam<TestScreen> {
         }
         testing::paint_stale_bars(game->screen);
         draw_frame(game->screen.renderer, state, game->assets, game->lines);
-        show_frame(game->screen, PRESENT_AT_ONCE);
+        finish_frame(game->screen);
+        present_screen(game->screen);
     }
 
     // What SDL allocates to show a steady frame (its bars not stale):
-    // present_frame alone, which calls nothing but SDL.
+    // lay_picture and present_picture alone, which call nothing but SDL.
     long presenting_allocations()
     {
         const long before = allocations;
-        present_frame(game->screen.renderer, game->screen.picture, false, PRESENT_AT_ONCE);
+        lay_picture(game->screen.renderer, game->screen.picture, false);
+        present_picture(game->screen.renderer, game->screen.picture);
         return allocations - before;
     }
 

@@ -8,7 +8,6 @@
 
 #include "assets.hpp"
 #include "draw.hpp"
-#include "frames.hpp"
 #include "game/settings.hpp"
 #include "game_frame.hpp"
 #include "screen.hpp"
@@ -114,7 +113,8 @@ struct Offscreen {
     {
         paint_stale_bars(game.screen);
         draw_frame(renderer(), state, game.assets, game.lines);
-        show_frame(game.screen, PRESENT_AT_ONCE);
+        finish_frame(game.screen);
+        present_screen(game.screen);
     }
 
     // The surface once the renderer has finished painting into it.

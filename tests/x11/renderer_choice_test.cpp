@@ -4,8 +4,8 @@
 // natively on a Wayland compositor (renderer_choice.wayland).
 #include "frames.hpp"
 #include "game/settings.hpp"
+#include "linux/probe_child.hpp"
 #include "renderer_choice.hpp"
-#include "renderer_probe_linux.hpp"
 #include "screen.hpp"
 #include "test_seam.hpp"
 
@@ -153,7 +153,8 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
     if (players_threads == nullptr) {
         EXPECT_EQ(std::stoi(threads), raster_threads_for(bounds.w, bounds.h, SDL_GetCPUCount()));
     }
-    show_frame(opened.screen, PRESENT_AT_ONCE);
+    finish_frame(opened.screen);
+    present_screen(opened.screen);
 }
 
 // A player's own raster thread count is kept.

@@ -52,11 +52,12 @@ WEB_KEPT=(index.html "${WEB_LOADED[@]}" skimwing.webmanifest skimwing-32.png ski
 WEB_FILES=("${WEB_KEPT[@]}" skimwing-sw.js)
 
 # Completes the page in PAGE that the game's build left there: writes the
-# loaded files' sizes into index.html and every kept file's digest into the
-# offline worker, and puts a brotli and a gzip copy beside each file that
-# compresses, for the server to send as the browser asks.
+# loaded files' sizes and the script's digest into index.html (which checks
+# them, so that a file of another build says so) and every kept file's
+# digest into the offline worker, and puts a brotli and a gzip copy beside
+# each file that compresses, for the server to send as the browser asks.
 web_finish_page() {
-  local page=$1 source="$WEB_REPO/src/app/web" file sizes="" digests="" build
+  local page=$1 source="$WEB_REPO/src/app/web" file sizes="" integrity digests="" build
   cp "$source/skimwing.webmanifest" "$page/"
   for file in 32 128 256; do
     cp "$WEB_REPO/assets/icons/skimwing-$file.png" "$page/"
@@ -64,7 +65,10 @@ web_finish_page() {
   for file in "${WEB_LOADED[@]}"; do
     sizes+="\"$file\": $(stat -c %s "$page/$file"), "
   done
-  sed "s|{/\*skimwing-file-sizes\*/}|{${sizes%, }}|" "$source/index.html" >"$page/index.html"
+  # The digest as a browser's integrity attribute takes it: base64, not hex.
+  integrity=sha256-$(printf '%b' "$(sha256sum "$page/skimwing.js" | cut -c1-64 | sed 's/../\\x&/g')" | base64 -w0)
+  sed -e "s|{/\*skimwing-file-sizes\*/}|{${sizes%, }}|" -e "s|/\*skimwing-script-integrity\*/|$integrity|g" \
+    "$source/index.html" >"$page/index.html"
   for file in "${WEB_KEPT[@]}"; do
     digests+="\"$file\": \"$(sha256sum "$page/$file" | cut -d' ' -f1)\", "
   done
@@ -74,6 +78,10 @@ web_finish_page() {
   web_compress "$page" "${WEB_FILES[@]}"
 }
 
+# Whether the build puts compressed copies beside FILE: not beside an
+# image, which is compressed already.
+web_compresses() { [[ $1 != *.png ]]; }
+
 # Puts a brotli and a gzip copy beside each of the FILES in FOLDER that
 # compresses.
 web_compress() {
@@ -81,9 +89,21 @@ web_compress() {
   shift
   for file in "$@"; do
     rm -f "$folder/$file.br" "$folder/$file.gz"
-    [[ $file == *.png ]] && continue  # already compressed
+    web_compresses "$file" || continue
     brotli --best --force --output="$folder/$file.br" "$folder/$file"
     gzip --best --no-name --keep --force "$folder/$file"
+  done
+}
+
+# The page as it is shipped, one name a line: its files and their copies.
+web_page_files() {
+  local file
+  for file in "${WEB_FILES[@]}"; do
+    echo "$file"
+    if web_compresses "$file"; then
+      echo "$file.br"
+      echo "$file.gz"
+    fi
   done
 }
 

@@ -1,4 +1,4 @@
-// What a renderer probe holds on Linux. Internal to renderer_probe_linux.cpp;
+// What a renderer probe holds on Linux. Internal to renderer_probe.cpp;
 // the tests of the probe include it as well, to see the child it starts.
 #pragma once
 

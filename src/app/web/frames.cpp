@@ -1,20 +1,25 @@
 // The frames in a web page. A page cannot block: the browser calls the game
 // once per animation frame, and the game must return each time. So
-// run_frames hands the frame function to the browser's animation frames
-// and returns to the browser for good: main never goes on past it, and the
-// game (main's static Game) lives as long as the page. Once the frame
-// function says the game ends, the animation frames stop; what is left goes
-// with the page. The animation frame pacer (animation_frame_pacer.hpp)
-// keeps the game at FPS frames a second whatever the display's rate (to
-// COARSE_CLOCK_SLACK: browsers coarsen their clock to 100 us steps, against
-// timing attacks), and the animation frames pace the presents: a frame
-// presents at once.
-#include "animation_frame_pacer.hpp"
-#include "canvas_web.hpp"
-#include "context_loss_web.hpp"
+// run_frames hands the frames to the browser's animation frames and
+// returns to the browser for good: main never goes on past it, and the
+// game lives as long as the page. Once compose_frame says the game ends,
+// the animation frames stop; what is left goes with the page. The
+// animation frame pacer (animation_frame_pacer.hpp) keeps the game at FPS
+// frames a second whatever the display's rate (to COARSE_CLOCK_SLACK:
+// browsers coarsen their clock to 100 us steps, against timing attacks),
+// and the animation frames pace the presents: a frame presents at once.
+//
+// What only a page has is handled here, around the frame's two steps: the
+// lost WebGL context (context_loss.hpp), the canvas's size and the hold
+// while nobody looks (canvas.hpp).
 #include "frames.hpp"
+
+#include "animation_frame_pacer.hpp"
+#include "canvas.hpp"
+#include "context_loss.hpp"
 #include "game_frame.hpp"
 #include "renderer_choice.hpp"
+#include "test_seam.hpp"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -22,15 +27,12 @@
 
 #include <cmath>
 
-#include "test_seam.hpp"
-
 namespace skimwing {
 
 namespace {
 
 struct FrameLoop {
-    FrameFunction run_frame = nullptr;
-    void* game = nullptr;
+    Game* game = nullptr;
     AnimationFramePacer pacer;
     bool started = false;
 };
@@ -46,7 +48,7 @@ FrameLoop loop;
 EM_BOOL on_animation_frame(double timestamp, void*)
 {
     note_animation_frame();
-    Game& game = *static_cast<Game*>(loop.game);
+    Game& game = *loop.game;
     if (hold_for_lost_context(game)) {
         loop.started = false;
         return EM_TRUE;
@@ -55,10 +57,8 @@ EM_BOOL on_animation_frame(double timestamp, void*)
                          game.screen.renderer_path != RendererPath::accelerated);
     if (page_holds_game()) {
         loop.started = false;
-        // A canvas that changed size lost its picture: the window system's
-        // word for that is the screen's stale bars.
-        if (game.screen.bars_stale) {
-            paint_frame(game, PRESENT_AT_ONCE);
+        if (compose_still_frame(game)) {
+            present_frame(game);
         }
         return EM_TRUE;
     }
@@ -70,20 +70,20 @@ EM_BOOL on_animation_frame(double timestamp, void*)
     if (!game_frame_due(loop.pacer, now)) {
         return EM_TRUE;
     }
-    const bool go_on = loop.run_frame(loop.game, PRESENT_AT_ONCE);
-    note_game_frame(loop.game, timestamp);
+    const bool go_on = compose_frame(game);
+    present_frame(game);
+    note_game_frame(game, timestamp);
     return go_on ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace
 
-void run_frames(FrameFunction run_frame, void* game)
+void run_frames(Game& game)
 {
     // With text input on, SDL lets the browser have every printable key,
     // and Space would scroll the page; the game takes no text.
     SDL_StopTextInput();
-    loop.run_frame = run_frame;
-    loop.game = game;
+    loop.game = &game;
     emscripten_request_animation_frame_loop(on_animation_frame, nullptr);
     emscripten_unwind_to_js_event_loop();
 }

@@ -10,7 +10,7 @@
 
 #include "renderer_choice.hpp"
 #include "test_seam.hpp"
-#include "text_windows.hpp"
+#include "text.hpp"
 #include "wine_host.hpp"
 
 #include <windows.h>
@@ -37,7 +37,7 @@ namespace {
 constexpr UINT SOFTWARE_VENDOR = 0x1414;
 constexpr UINT BASIC_RENDER_DRIVER = 0x008c;
 
-// Under wine, the program that asks OpenGL (probe_program_windows.cpp).
+// Under wine, the program that asks OpenGL (probe_program.cpp).
 constexpr const wchar_t* PROBE_PROGRAM = L"skimwing-probe.exe";
 // Long enough for a graphics driver's first start, short enough that a hung
 // driver does not stop the game from starting.

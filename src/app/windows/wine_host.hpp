@@ -1,5 +1,5 @@
 // What wine tells a Windows program of the Linux host it runs on. Asked by
-// the renderer probe under wine (renderer_probe_windows.cpp), whose DXGI
+// the renderer probe under wine (renderer_probe.cpp), whose DXGI
 // names a stand-in card whatever the host has.
 #pragma once
 

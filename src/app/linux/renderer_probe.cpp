@@ -3,7 +3,7 @@
 // never loads a software rasteriser it will not use (some 70 MB that would
 // stay for the whole run). It is asked only where a device could run
 // OpenGL on a graphics processor at all.
-#include "renderer_probe_linux.hpp"
+#include "probe_child.hpp"
 
 #include "renderer_choice.hpp"
 #include "test_seam.hpp"

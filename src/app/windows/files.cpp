@@ -2,7 +2,7 @@
 // that a folder such as C:\Users\Zoë\Spiele works.
 #include "files.hpp"
 
-#include "text_windows.hpp"
+#include "text.hpp"
 
 #include <windows.h>
 

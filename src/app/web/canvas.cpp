@@ -1,4 +1,4 @@
-#include "canvas_web.hpp"
+#include "canvas.hpp"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

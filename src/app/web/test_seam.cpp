@@ -50,11 +50,10 @@ void note_animation_frame()
     ++record.animation_frames;
 }
 
-void note_game_frame(const void* game, double timestamp_ms)
+void note_game_frame(const Game& game, double timestamp_ms)
 {
-    const Game& running = *static_cast<const Game*>(game);
-    const GameState& state = running.state;
-    record.renderer = static_cast<int>(running.screen.renderer_path);
+    const GameState& state = game.state;
+    record.renderer = static_cast<int>(game.screen.renderer_path);
     ++record.game_frames;
     record.frame_times[static_cast<std::size_t>(record.game_frames % KEPT_FRAMES)] = timestamp_ms;
     const TestPhase phase = test_phase(state);

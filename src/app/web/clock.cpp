@@ -1,6 +1,6 @@
 // The clock in a web page: the browser's own (performance.now), coarsened
 // by the browser to steps of 100 us or so. A page may not block, so the
-// game's frames never sleep here (frames_web.cpp paces them); node's main
+// game's frames never sleep here (frames.cpp paces them); node's main
 // thread, which runs the tests, may, and sleeps.
 #include "clock.hpp"
 

@@ -1,4 +1,4 @@
-#include "text_windows.hpp"
+#include "text.hpp"
 
 #include <windows.h>
 

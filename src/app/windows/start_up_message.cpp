@@ -4,7 +4,7 @@
 #include "start_up.hpp"
 
 #include "screen.hpp"
-#include "text_windows.hpp"
+#include "text.hpp"
 
 #include <windows.h>
 

@@ -88,9 +88,9 @@ void start_test_seam()
 
 void note_animation_frame() {}
 
-void note_game_frame(const void* game, double)
+void note_game_frame(const Game& game, double)
 {
-    const GameState& state = static_cast<const Game*>(game)->state;
+    const GameState& state = game.state;
     ++seam.frames;
     if (flapped(state)) {
         ++seam.flaps;

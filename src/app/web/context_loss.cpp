@@ -1,4 +1,4 @@
-#include "context_loss_web.hpp"
+#include "context_loss.hpp"
 
 #include "game/settings.hpp"
 

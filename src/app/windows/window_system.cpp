@@ -3,7 +3,7 @@
 // renderer.
 #include "window_system.hpp"
 
-#include "text_windows.hpp"
+#include "text.hpp"
 
 #include <SDL_syswm.h>
 

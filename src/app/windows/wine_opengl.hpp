@@ -1,5 +1,5 @@
 // The renderer question under wine, put to OpenGL: asked only by the probe's
-// own program (skimwing-probe.exe, probe_program_windows.cpp), which the
+// own program (skimwing-probe.exe, probe_program.cpp), which the
 // game starts, since OpenGL stays loaded in the process that asks.
 #pragma once
 
