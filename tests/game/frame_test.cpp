@@ -190,6 +190,8 @@ TEST(UpdateFrame, IdleAndOverStandStill)
 // update, which already moves a game the frame's own Space started.
 TEST(StepFrame, HandsEveryEventToTheRulesInOrderThenUpdatesOnce)
 {
+    constexpr double START = HEIGHT / 2;
+    constexpr double FLAPPED = START - JUMP_HEIGHT;
     struct Case {
         const char* name;
         std::vector<InputEvent> events;
@@ -198,10 +200,14 @@ TEST(StepFrame, HandsEveryEventToTheRulesInOrderThenUpdatesOnce)
         double bird_y;
     };
     const Case cases[] = {
-        {"no events: the idle world stands still", {}, false, true, 275},
-        {"Space starts a game and the update flaps", {SPACE_PRESS}, true, true, 270},
-        {"quit and Space in one frame both count", {QUIT_REQUEST, SPACE_PRESS}, true, false, 270},
-        {"other keys do nothing", {OTHER_KEY_PRESS, NO_INTEREST}, false, true, 275},
+        {"no events: the idle world stands still", {}, false, true, START},
+        {"Space starts a game and the update flaps", {SPACE_PRESS}, true, true, FLAPPED},
+        {"quit and Space in one frame both count",
+         {QUIT_REQUEST, SPACE_PRESS},
+         true,
+         false,
+         FLAPPED},
+        {"other keys do nothing", {OTHER_KEY_PRESS, NO_INTEREST}, false, true, START},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
