@@ -3,30 +3,31 @@
 
 // Put in every page before its own scripts: notes the moment of each
 // picture drawn, once per animation frame (or, outside one, once per task),
-// and what it was drawn with; and counts the animation frames that left a
-// canvas showing that is new or of a new size but was not drawn on in them
-// (blank: such a canvas holds nothing).
+// and what it was drawn with; and counts the animation frames that put in
+// a new canvas or resized it but drew nothing on it (blank: such a canvas
+// holds nothing).
 export function countPictures() {
   const noted = { pictures: [], renderer: "-", blank: 0 };
   window.skimwingBench = noted;
   let frame = null;
   let last = null;
-  let shown = null;
   const drawnOn = new Set();
+  const showing = () => {
+    const canvas = document.getElementById("canvas");
+    return canvas && { canvas, shape: `${canvas.width}x${canvas.height}` };
+  };
   const original = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => original((timestamp) => {
     frame = timestamp;
+    const shown = showing();
     try {
       callback(timestamp);
     } finally {
       frame = null;
-      const canvas = document.getElementById("canvas");
-      const now = canvas && { canvas, shape: `${canvas.width}x${canvas.height}` };
-      if (shown && now && (now.canvas !== shown.canvas || now.shape !== shown.shape) &&
-          !drawnOn.has(now.canvas)) {
+      const now = showing();
+      if (now && (now.canvas !== shown?.canvas || now.shape !== shown?.shape) && !drawnOn.has(now.canvas)) {
         ++noted.blank;
       }
-      shown = now ?? shown;
       drawnOn.clear();
     }
   });

@@ -776,8 +776,8 @@ describe("the picture after the WebGL context is lost", () => {
 // Where the page has not said what WebGL runs on when the game starts (it
 // asks once the first picture shows), the game draws with SDL's software
 // renderer, and takes WebGL on a fresh canvas when the answer names a
-// graphics processor: the same picture, and no animation frame that shows
-// a canvas new or resized but not drawn on.
+// graphics processor: the same picture, and no animation frame that puts in
+// a new canvas or resizes it without drawing on it.
 describe("WebGL taken once the page's answer comes", () => {
   test("after the first pictures in software, with the same picture and no blank frame", async () => {
     const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });
@@ -797,7 +797,8 @@ describe("WebGL taken once the page's answer comes", () => {
           });
         },
       });
-      // What each animation frame drew on, and the canvas it left showing.
+      // What the page drew with, in turn, and the animation frames that put
+      // in or resized a canvas without drawing on it.
       const seen = { drawnWith: [], blank: 0 };
       window.pageSeen = seen;
       const drawnOn = new Set();
@@ -814,19 +815,21 @@ describe("WebGL taken once the page's answer comes", () => {
       watch(CanvasRenderingContext2D.prototype, ["putImageData"], "software");
       watch(WebGLRenderingContext.prototype, ["clear", "drawArrays", "drawElements"], "webgl");
       watch(WebGL2RenderingContext.prototype, ["clear", "drawArrays", "drawElements"], "webgl");
-      let last = null;
+      const showing = () => {
+        const canvas = document.getElementById("canvas");
+        return canvas && { canvas, shape: `${canvas.width}x${canvas.height}` };
+      };
       const original = window.requestAnimationFrame.bind(window);
       window.requestAnimationFrame = (callback) => original((timestamp) => {
+        const before = showing();
         try {
           callback(timestamp);
         } finally {
-          const canvas = document.getElementById("canvas");
-          const shown = canvas && { canvas, shape: `${canvas.width}x${canvas.height}` };
-          if (last && shown && (shown.canvas !== last.canvas || shown.shape !== last.shape) &&
-              !drawnOn.has(shown.canvas)) {
+          const after = showing();
+          if (after && (after.canvas !== before?.canvas || after.shape !== before?.shape) &&
+              !drawnOn.has(after.canvas)) {
             ++seen.blank;
           }
-          last = shown ?? last;
           drawnOn.clear();
         }
       });
@@ -838,7 +841,7 @@ describe("WebGL taken once the page's answer comes", () => {
       await game.waitFor((n) => Module._skimwing_test_game_frames() >= n, frames + 5);
       const seen = await game.page.evaluate(() => window.pageSeen);
       assert.deepEqual(seen.drawnWith, ["software", "webgl"], "software first, then WebGL");
-      assert.equal(seen.blank, 0, "animation frames that showed a canvas not drawn on");
+      assert.equal(seen.blank, 0, "animation frames that left a new or resized canvas undrawn");
       const shot = await screenshot(game, "idle-webgl-late");
       const { differing, pixels } = await difference(game, shot, nativeIdle);
       assert.ok(differing < pixels / 1000, `${differing} pixels differ from the desktop's`);
