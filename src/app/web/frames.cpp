@@ -15,6 +15,7 @@
 #include "frames.hpp"
 
 #include "animation_frame_pacer.hpp"
+#include "animation_frames.hpp"
 #include "canvas.hpp"
 #include "context_loss.hpp"
 #include "game_frame.hpp"
@@ -35,6 +36,7 @@ struct FrameLoop {
     Game* game = nullptr;
     AnimationFramePacer pacer;
     bool started = false;
+    int animation_frames = 0;
 };
 
 FrameLoop loop;
@@ -47,7 +49,7 @@ FrameLoop loop;
 // game frame at once.
 EM_BOOL on_animation_frame(double timestamp, void*)
 {
-    note_animation_frame();
+    ++loop.animation_frames;
     Game& game = *loop.game;
     if (hold_for_lost_context(game)) {
         loop.started = false;
@@ -77,6 +79,11 @@ EM_BOOL on_animation_frame(double timestamp, void*)
 }
 
 }  // namespace
+
+int animation_frames_run()
+{
+    return loop.animation_frames;
+}
 
 void run_frames(Game& game)
 {
