@@ -237,7 +237,7 @@ void present_picture(SDL_Renderer* screen, SDL_Texture* picture)
 
 void paint_stale_bars(Screen& screen)
 {
-    if (screen.picture == nullptr && screen.bars_stale) {
+    if (screen.picture == nullptr && screen.scaled.pixels == nullptr && screen.bars_stale) {
         paint_bars(screen.renderer);
         screen.bars_stale = false;
     }
@@ -261,8 +261,8 @@ void begin_frame(Screen& screen)
 
 void finish_frame(Screen& screen)
 {
-    if (screen.scaled.texture != nullptr) {
-        lay_scaled(screen.scaled);
+    if (screen.scaled.pixels != nullptr) {
+        lay_scaled(screen.scaled, screen.bars_stale);
     } else {
         lay_picture(screen.renderer, screen.picture, screen.bars_stale);
     }
@@ -270,8 +270,8 @@ void finish_frame(Screen& screen)
 
 void present_screen(Screen& screen)
 {
-    if (screen.scaled.texture != nullptr) {
-        SDL_RenderPresent(screen.scaled.window_renderer);
+    if (screen.scaled.pixels != nullptr) {
+        present_scaled(screen.renderer, screen.scaled, screen.bars_stale);
     } else {
         present_picture(screen.renderer, screen.picture);
     }

@@ -21,6 +21,9 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { CHROMIUM_ARGS, chromiumPath, serveFolder } from "../../tools/web/browser.mjs";
 import { BIRD_BOX, SCORE_BOX, softness } from "./pictures.mjs";
+import {
+  FPS, GAME_OVER_COLOUR, HEIGHT, PHASE, PIPE_SCROLL_SPEED, WIDTH, framesUntilTheBirdFallsOut,
+} from "./rules.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const pageFolder = resolve(process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test"));
@@ -28,37 +31,10 @@ const modules = process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/
 const shots = join(pageFolder, "screenshots");
 const { chromium } = createRequire(join(modules, "index.js"))("playwright-core");
 
-// The rules' settings (src/game/settings.hpp) the checks below count with.
-const WIDTH = 1000;
-const HEIGHT = 550;
-const FPS = 60;
-const GRAVITY = 0.3;
-const JUMP_HEIGHT = 5;
-const PIPE_SCROLL_SPEED = 5;
-const GAME_OVER_COLOUR = [150, 75, 0];
-const PHASE = { idle: 0, playing: 1, over: 2 };
 // How far the page's clock can tell a second: Chromium coarsens its
 // timestamps to 0.1 ms, and its animation frames' wobble by about as much
 // (src/app/animation_frame_pacer.hpp).
 const CLOCK_SLACK = 0.2;
-
-// The game frame, counted from the one in which Space starts the game, in
-// which the bird falls out of the picture when nothing else is pressed: a
-// flap in each of the game frames `flaps` (1 is the one that starts the
-// game), then gravity, as the rules count them. The first column is still
-// far to the right by then.
-function framesUntilTheBirdFallsOut(flaps = [1]) {
-  let y = HEIGHT / 2;
-  let velocity = 0;
-  let frames = 0;
-  do {
-    ++frames;
-    if (flaps.includes(frames)) velocity = -JUMP_HEIGHT;
-    y += velocity;
-    velocity += GRAVITY;
-  } while (y >= 0 && y <= HEIGHT);
-  return frames;
-}
 
 // The static server, ended by its process id.
 let server;
