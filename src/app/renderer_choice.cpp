@@ -37,10 +37,17 @@ bool make_scaled_surface(SDL_Window* window, ScaledSurface& scaled)
     constexpr Uint32 FORMAT = SDL_PIXELFORMAT_RGB888;
     scaled.pixels = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, FORMAT);
     scaled.window_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (scaled.pixels != nullptr && scaled.window_renderer != nullptr) {
-        scaled.texture = SDL_CreateTexture(scaled.window_renderer, FORMAT,
-                                           SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
+    if (scaled.pixels == nullptr || scaled.window_renderer == nullptr) {
+        free_scaled_surface(scaled);
+        return false;
     }
+    // Made once the window's renderer is, which may replace the window.
+    scaled.compositor = open_compositor_picture(window);
+    if (scaled.compositor != nullptr) {
+        return true;
+    }
+    scaled.texture = SDL_CreateTexture(scaled.window_renderer, FORMAT, SDL_TEXTUREACCESS_STREAMING,
+                                       WIDTH, HEIGHT);
     if (scaled.texture == nullptr ||
         SDL_SetTextureBlendMode(scaled.texture, SDL_BLENDMODE_NONE) != 0 ||
         SDL_RenderSetLogicalSize(scaled.window_renderer, WIDTH, HEIGHT) != 0) {
@@ -168,17 +175,37 @@ void size_software_rasteriser(const SDL_Rect& screen)
     SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
-void lay_scaled(const ScaledSurface& scaled)
+void lay_scaled(const ScaledSurface& scaled, bool bars)
 {
-    SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
-    // The window's buffers hold nothing after a present: bars every frame.
-    SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(scaled.window_renderer);
-    SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
+    // The window's buffers hold nothing after a present: where the window
+    // shows the picture, bars every frame.
+    if (scaled.compositor == nullptr || bars) {
+        SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(scaled.window_renderer);
+    }
+    if (scaled.compositor == nullptr) {
+        SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
+        SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
+    }
+}
+
+void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars)
+{
+    if (scaled.compositor != nullptr) {
+        SDL_RenderPresent(renderer);
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(SDL_RenderGetWindow(scaled.window_renderer), &w, &h);
+        show_compositor_picture(scaled.compositor, scaled.pixels, w, h);
+    }
+    if (scaled.compositor == nullptr || bars) {
+        SDL_RenderPresent(scaled.window_renderer);
+    }
 }
 
 void free_scaled_surface(ScaledSurface& scaled)
 {
+    close_compositor_picture(scaled.compositor);
     if (scaled.texture != nullptr) {
         SDL_DestroyTexture(scaled.texture);
     }

@@ -222,10 +222,11 @@ bool check_caption(const Screen& screen, std::string& error)
 }
 
 // begin_frame's part for the bars: painted before the picture when it is
-// painted straight into the screen and they need it.
+// painted straight into the screen and they need it (not into a surface of
+// the picture's size, whose bars are the window's: finish_frame's).
 void paint_stale_bars(Screen& screen)
 {
-    if (screen.picture == nullptr && screen.bars_stale) {
+    if (screen.picture == nullptr && screen.scaled.pixels == nullptr && screen.bars_stale) {
         paint_bars(screen.renderer);
         screen.bars_stale = false;
     }
@@ -304,8 +305,8 @@ void begin_frame(Screen& screen)
 
 void finish_frame(Screen& screen)
 {
-    if (screen.scaled.texture != nullptr) {
-        lay_scaled(screen.scaled);
+    if (screen.scaled.pixels != nullptr) {
+        lay_scaled(screen.scaled, screen.bars_stale);
     } else {
         lay_picture(screen.renderer, screen.picture, screen.bars_stale);
     }
@@ -313,8 +314,8 @@ void finish_frame(Screen& screen)
 
 void present_screen(Screen& screen)
 {
-    if (screen.scaled.texture != nullptr) {
-        SDL_RenderPresent(screen.scaled.window_renderer);
+    if (screen.scaled.pixels != nullptr) {
+        present_scaled(screen.renderer, screen.scaled, screen.bars_stale);
     } else {
         present_picture(screen.renderer, screen.picture);
     }

@@ -16,6 +16,9 @@
 //   SKIMWING_TEST_RENDERER=gpu|software|none
 //       the renderer probe's answer, given without asking anything: a
 //       graphics processor, a software rasteriser, no accelerated renderer.
+//   SKIMWING_TEST_SCALING=window
+//       the picture scaled to the screen by the window's own renderer, also
+//       where the window system would scale it (compositor_picture.hpp).
 // In the page (web/test_seam.cpp): ?renderer=software|webgl in its address
 // answers the probe, and the functions Module._skimwing_test_... give the
 // browser test the frames counted, their timestamps, the phase and score.
@@ -41,5 +44,8 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict);
 
 // Where the device nodes are: /dev unless the test names another folder.
 const char* test_device_folder();
+
+// Whether the test wants the picture scaled by the window's own renderer.
+bool test_scales_in_window();
 
 }  // namespace skimwing

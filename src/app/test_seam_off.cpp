@@ -20,4 +20,9 @@ const char* test_device_folder()
     return "/dev";
 }
 
+bool test_scales_in_window()
+{
+    return false;
+}
+
 }  // namespace skimwing

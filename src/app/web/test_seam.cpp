@@ -87,6 +87,11 @@ const char* test_device_folder()
     return "/dev";
 }
 
+bool test_scales_in_window()
+{
+    return false;
+}
+
 }  // namespace skimwing
 
 using skimwing::record;
