@@ -84,14 +84,15 @@ chmod +x "$work/tool"
 
 status=0
 "$work/tool" >"$work/pipe" 2>"$work/pipe.err" || status=$?
+# (The seconds a stage took, which a busy machine can make 1, as N.)
 expected_pipe='demo: building ...
-demo: building: done in 0 s (3 steps)
+demo: building: done in N s (3 steps)
 demo: testing ...
-demo: testing: done in 0 s (2 tests)
+demo: testing: done in N s (2 tests)
 demo: a function that fails ...
 status 1
 demo: a failing step ...'
-[[ $(cat "$work/pipe") == "$expected_pipe" ]] || fail "in a pipe it printed:
+[[ $(sed -E 's/done in [0-9] s/done in N s/' "$work/pipe") == "$expected_pipe" ]] || fail "in a pipe it printed:
 $(cat "$work/pipe")"
 [[ $status -eq 1 ]] || fail "a failing step left the tool with status $status"
 if ! grep -q '^\[3/3\] c$' "$work/pipe.err" ||

@@ -1,11 +1,13 @@
-// The rules' settings (src/game/settings.hpp) the browser tests count with,
-// and the frame the rules give for a game's end.
-export const WIDTH = 1000;
-export const HEIGHT = 550;
-export const FPS = 60;
-export const GRAVITY = 0.3;
-export const JUMP_HEIGHT = 5;
-export const PIPE_SCROLL_SPEED = 5;
+// The rules' settings the browser tests count with, as src/game/settings.hpp
+// has them (so that a changed setting moves the checks too), and the frame
+// the rules give for a game's end.
+import { readFileSync } from "node:fs";
+
+const settings = Object.fromEntries(
+  [...readFileSync(new URL("../../src/game/settings.hpp", import.meta.url), "utf8")
+    .matchAll(/constexpr (?:int|double) (\w+) = ([\d.]+);/g)]
+    .map(([, name, value]) => [name, Number(value)]));
+export const { WIDTH, HEIGHT, FPS, GRAVITY, JUMP_HEIGHT, PIPE_SCROLL_SPEED } = settings;
 export const GAME_OVER_COLOUR = [150, 75, 0];
 export const PHASE = { idle: 0, playing: 1, over: 2 };
 

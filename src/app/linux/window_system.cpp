@@ -81,13 +81,47 @@ bool wayland_reachable()
 // Xlib ends the process when its connection breaks, with a line of its own
 // ("XIO: fatal IO error 11 (Resource temporarily unavailable) on X server
 // ..."); the game says it in its own words, as on Wayland, and ends with
-// Xlib's status. Set before SDL connects: the renderer probe, forked
-// earlier, keeps Xlib's.
+// Xlib's status. The X server also closes a connection at another
+// program's request (a window manager's kill, xkill: XKillClient), and
+// then still takes new ones. Set before SDL connects: the renderer probe,
+// forked earlier, keeps Xlib's.
 int lost_x_server(Display* display)
 {
-    std::fprintf(stderr, "skimwing: lost the connection to the X server on DISPLAY=%s\n",
-                 DisplayString(display));
+    const char* name = DisplayString(display);
+    if (Display* again = XOpenDisplay(name)) {
+        XCloseDisplay(again);
+        std::fprintf(stderr,
+                     "skimwing: the X server on DISPLAY=%s closed the game's connection: another "
+                     "program killed its window\n",
+                     name);
+    } else {
+        std::fprintf(stderr, "skimwing: lost the connection to the X server on DISPLAY=%s\n", name);
+    }
     std::exit(1);
+}
+
+// Xlib's own handler of a failed request, which prints the request and ends
+// the process.
+XErrorHandler xlib_failed_request = nullptr;
+
+// Once another program has destroyed the game's window (XDestroyWindow, as
+// xdotool windowclose does), the next request about it fails, with
+// BadWindow (a question about the window) or BadDrawable (a picture shown
+// in it), which would end the game with Xlib's report of the request. The
+// windows and pictures the game's requests name are its own, so the game
+// cannot go on, and says so in its own words, with Xlib's status; any other
+// failure stays Xlib's to report. (SDL's own handler, set as it connects,
+// puts the screen's mode back first and then calls this one; where SDL
+// expects a request to fail, it sets a handler of its own for that request.)
+int failed_request(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        std::fprintf(stderr,
+                     "skimwing: another program destroyed the game's window on DISPLAY=%s\n",
+                     DisplayString(display));
+        std::exit(1);
+    }
+    return xlib_failed_request != nullptr ? xlib_failed_request(display, error) : 0;
 }
 
 void note_answer(void* answered, wl_callback* callback, std::uint32_t)
@@ -176,6 +210,7 @@ std::uint32_t game_window_flags()
 int start_sdl_video(std::uint32_t flags)
 {
     XSetIOErrorHandler(lost_x_server);
+    xlib_failed_request = XSetErrorHandler(failed_request);
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr || wayland_reachable()) {
         return SDL_Init(flags);
     }
