@@ -15,6 +15,11 @@ bool test_asks_for_renderer(GraphicsVerdict&)
     return false;
 }
 
+bool test_keeps_full_backing()
+{
+    return false;
+}
+
 const char* test_device_folder()
 {
     return "/dev";

@@ -39,6 +39,10 @@ EM_JS(int, renderer_in_address, (), {
     const asked = new URLSearchParams(location.search).get("renderer");
     return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
 });
+// 1 for &backing=full.
+EM_JS(int, full_backing_in_address, (), {
+    return new URLSearchParams(location.search).get("backing") === "full" ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -80,6 +84,12 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict)
     default:
         return false;
     }
+}
+
+bool test_keeps_full_backing()
+{
+    static const bool full = full_backing_in_address() != 0;
+    return full;
 }
 
 const char* test_device_folder()
