@@ -6,11 +6,14 @@ namespace skimwing {
 
 void start_test_seam() {}
 
-void note_animation_frame() {}
-
 void note_game_frame(const Game&, double) {}
 
 bool test_asks_for_renderer(GraphicsVerdict&)
+{
+    return false;
+}
+
+bool test_keeps_full_backing()
 {
     return false;
 }

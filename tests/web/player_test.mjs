@@ -190,7 +190,8 @@ describe(`the page in ${NAME}`, () => {
         const canvas = document.getElementById("canvas");
         return [innerWidth, innerHeight, canvas.width, canvas.height];
       });
-      assert.deepEqual(size, [600, 800, 600, 800], "the window, and the canvas's own pixels");
+      // The canvas is the picture alone; the bars are the page's.
+      assert.deepEqual(size, [600, 800, 600, 330], "the window, and the canvas's own pixels");
       const shot = await game.shot("resized");
       const band = { x: 0, y: 0, w: 600, h: 230 };
       for (const [label, bar] of [["top bar", band], ["bottom bar", { ...band, y: 800 - 230 }]]) {

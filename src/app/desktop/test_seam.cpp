@@ -89,8 +89,6 @@ void start_test_seam()
     }
 }
 
-void note_animation_frame() {}
-
 void note_game_frame(const Game& game, double)
 {
     const GameState& state = game.state;
@@ -122,6 +120,11 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict)
         verdict = seam.renderer;
     }
     return seam.renderer_given;
+}
+
+bool test_keeps_full_backing()
+{
+    return false;
 }
 
 const char* test_device_folder()
