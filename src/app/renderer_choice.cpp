@@ -1,7 +1,7 @@
 #include "renderer_choice.hpp"
 
 #include "game/settings.hpp"
-#include "window_system.hpp"
+#include "video_driver.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,18 +14,6 @@ namespace {
 
 constexpr unsigned GL_RENDERER = 0x1F01;
 using GetString = const unsigned char* (*)(unsigned);
-
-// SDL's video drivers that can show a window's pixels without any
-// accelerated renderer: the window system's own where it can
-// (video_driver_has_framebuffer), and the ones that show nothing. The
-// others have no window framebuffer of their own: SDL makes one from a
-// streaming texture of an accelerated renderer.
-bool has_own_framebuffer(const char* driver)
-{
-    return driver != nullptr &&
-           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-            video_driver_has_framebuffer(driver));
-}
 
 // The picture's surface and its way to the window, for a driver without
 // a framebuffer of its own. False, with nothing left made, when any part
@@ -59,7 +47,8 @@ bool make_scaled_surface(SDL_Window* window, ScaledSurface& scaled)
 
 SDL_Renderer* software_renderer(SDL_Window* window, ScaledSurface& scaled, std::string& error)
 {
-    if (!has_own_framebuffer(SDL_GetCurrentVideoDriver()) && make_scaled_surface(window, scaled)) {
+    if (!video_driver_has_framebuffer(SDL_GetCurrentVideoDriver()) &&
+        make_scaled_surface(window, scaled)) {
         if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(scaled.pixels)) {
             return renderer;
         }
@@ -72,7 +61,7 @@ SDL_Renderer* software_renderer(SDL_Window* window, ScaledSurface& scaled, std::
     // way to the screen; its renderer is the first accelerated one SDL
     // offers, which on Mesa's llvmpipe costs less per frame than drawing the
     // whole scene with it.
-    const bool own = has_own_framebuffer(SDL_GetCurrentVideoDriver());
+    const bool own = video_driver_has_framebuffer(SDL_GetCurrentVideoDriver());
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, own ? "0" : "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
@@ -159,20 +148,6 @@ int raster_threads_for(int w, int h, int cpus)
     const long long pixels = static_cast<long long>(std::max(w, 0)) * std::max(h, 0);
     const long long wanted = (pixels + PIXELS_PER_THREAD - 1) / PIXELS_PER_THREAD;
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(cpus, 1)));
-}
-
-void size_software_rasteriser(const SDL_Rect& screen)
-{
-    if (has_own_framebuffer(SDL_GetCurrentVideoDriver())) {
-        return;
-    }
-    // Not a setting of the game's: the rasteriser's own, which it reads from
-    // the environment. By default it starts a raster thread per processor,
-    // and handing each frame's one small texture round all of them costs
-    // more than scaling it; a player's own value stays (overwrite 0).
-    const std::string threads =
-        std::to_string(raster_threads_for(screen.w, screen.h, SDL_GetCPUCount()));
-    SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
 }
 
 void lay_scaled(const ScaledSurface& scaled, bool bars)

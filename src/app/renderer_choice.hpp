@@ -1,7 +1,7 @@
 // Choosing the renderer at start-up: the graphics processor where there is
 // one, and SDL's software renderer where there is none, writing straight
 // into the window's framebuffer where the video driver has one
-// (video_driver_has_framebuffer, window_system.hpp).
+// (video_driver_has_framebuffer, video_driver.hpp).
 //
 // Where OpenGL runs on a software rasteriser (Mesa's llvmpipe on a machine
 // without a graphics processor, or under a virtual window system), SDL's default
@@ -57,13 +57,6 @@ struct ScaledSurface {
 // started 1.5 million pixels (one leaves only a few ms to spare at 1920 x
 // 1080), never more than there are processors, at least one.
 int raster_threads_for(int w, int h, int cpus);
-
-// Sets Mesa's llvmpipe raster thread count (LP_NUM_THREADS) for a screen
-// of `screen`'s size, unless the player has set it, where the video driver
-// has no framebuffer of its own; elsewhere does nothing. Mesa reads it
-// inside SDL_CreateWindow, when the window gets its OpenGL surface, so this
-// comes before the window is made.
-void size_software_rasteriser(const SDL_Rect& screen);
 
 // Makes SDL's accelerated renderer on a hidden window, exactly as the game
 // would, and says what it turned out to be. What a renderer probe runs,

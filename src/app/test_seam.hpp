@@ -36,9 +36,8 @@ struct Game;
 // after the standard streams are open and before anything else starts.
 void start_test_seam();
 
-// Called by the system's frame driver at every animation frame (the page),
-// and after every game frame with that frame's Game and timestamp.
-void note_animation_frame();
+// Called by the system's frame driver after every game frame with that
+// frame's Game and timestamp.
 void note_game_frame(const Game& game, double timestamp_ms);
 
 // Whether the test gives the renderer probe's answer, and which.

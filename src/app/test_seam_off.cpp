@@ -6,8 +6,6 @@ namespace skimwing {
 
 void start_test_seam() {}
 
-void note_animation_frame() {}
-
 void note_game_frame(const Game&, double) {}
 
 bool test_asks_for_renderer(GraphicsVerdict&)

@@ -148,8 +148,7 @@ struct OnWindow {
     }
     ~OnWindow()
     {
-        free_score_lines(game.lines);
-        free_assets(game.assets);
+        free_drawing(game);
         close_screen(game.screen);
     }
     OnWindow(const OnWindow&) = delete;
@@ -183,7 +182,7 @@ class SteadyFrame : public ::testing::TestWithParam<TestScreen> {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
-        testing::paint_stale_bars(game->screen);
+        paint_stale_bars(game->screen);
         draw_frame(game->screen.renderer, state, game->assets, game->lines);
         finish_frame(game->screen);
         present_screen(game->screen);

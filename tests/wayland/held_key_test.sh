@@ -53,11 +53,12 @@ hold_space() {
 
 # Fails, saying how the game ended.
 game_ended() {
-  local how
+  local how said
   session_wait_exit 1
   how="status $SESSION_GAME_STATUS"
   ((SESSION_GAME_STATUS <= 128)) || how="signal $((SESSION_GAME_STATUS - 128))"
-  fail "$1: the game ended with $how $(cat "$SESSION_GAME_ERR")"
+  said=$(cat "$SESSION_GAME_ERR")
+  fail "$1: the game ended with $how${said:+, saying: $said}"
 }
 
 # Until sway gives the game's window the keyboard's focus (true) or takes it

@@ -1,8 +1,8 @@
 // The page played the same way in each of the three browser engines a
 // player may have: Chromium (through playwright-core), Firefox ESR (through
 // puppeteer-core, over WebDriver BiDi) and WebKitGTK (its MiniBrowser,
-// through WebKitWebDriver, on an X display of its own). Each tab offers the
-// same few calls, so that one case runs in all three.
+// through WebKitWebDriver, on an X display of its own with openbox). Each
+// tab offers the same few calls, so that one case runs in all three.
 //
 //   const engine = await launchEngine("firefox", modules);
 //   const tab = await engine.open(url, { width, height, scale, touch });

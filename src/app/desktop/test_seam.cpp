@@ -89,8 +89,6 @@ void start_test_seam()
     }
 }
 
-void note_animation_frame() {}
-
 void note_game_frame(const Game& game, double)
 {
     const GameState& state = game.state;

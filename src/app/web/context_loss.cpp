@@ -33,23 +33,9 @@ EM_JS(void, replace_canvas, (), {
 });
 // clang-format on
 
-void free_renderer(Game& game)
-{
-    free_score_lines(game.lines);
-    free_assets(game.assets);
-    if (game.screen.picture != nullptr) {
-        SDL_DestroyTexture(game.screen.picture);
-        game.screen.picture = nullptr;
-    }
-    if (game.screen.renderer != nullptr) {
-        SDL_DestroyRenderer(game.screen.renderer);
-        game.screen.renderer = nullptr;
-    }
-}
-
 bool make_renderer_anew(Game& game, bool software)
 {
-    free_renderer(game);
+    free_drawing(game);
     // The software renderer into the canvas's own 2D framebuffer, as at
     // start-up.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");

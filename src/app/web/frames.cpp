@@ -15,6 +15,7 @@
 #include "frames.hpp"
 
 #include "animation_frame_pacer.hpp"
+#include "animation_frames.hpp"
 #include "canvas.hpp"
 #include "context_loss.hpp"
 #include "game_frame.hpp"
@@ -36,6 +37,7 @@ struct FrameLoop {
     AnimationFramePacer pacer;
     CanvasBacking backing;
     bool started = false;
+    int animation_frames = 0;
 };
 
 FrameLoop loop;
@@ -59,7 +61,7 @@ void stop_schedule()
 // frame or not, so that nothing blank ever shows.
 EM_BOOL on_animation_frame(double timestamp, void*)
 {
-    note_animation_frame();
+    ++loop.animation_frames;
     Game& game = *loop.game;
     if (hold_for_lost_context(game)) {
         stop_schedule();
@@ -97,6 +99,11 @@ EM_BOOL on_animation_frame(double timestamp, void*)
 }
 
 }  // namespace
+
+int animation_frames_run()
+{
+    return loop.animation_frames;
+}
 
 void run_frames(Game& game)
 {

@@ -3,6 +3,7 @@
 // in the page's address.
 #include "test_seam.hpp"
 
+#include "animation_frames.hpp"
 #include "game_frame.hpp"
 #include "test_phase.hpp"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int KEPT_FRAMES = 4096;
 
 struct Record {
-    int animation_frames = 0;
     int game_frames = 0;
     std::array<double, KEPT_FRAMES> frame_times{};  // by game frame number, a ring
     TestPhase phase = TestPhase::idle;
@@ -48,11 +48,6 @@ EM_JS(int, full_backing_in_address, (), {
 }  // namespace
 
 void start_test_seam() {}
-
-void note_animation_frame()
-{
-    ++record.animation_frames;
-}
 
 void note_game_frame(const Game& game, double timestamp_ms)
 {
@@ -110,7 +105,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int skimwing_test_animation_frames()
 {
-    return record.animation_frames;
+    return skimwing::animation_frames_run();
 }
 EMSCRIPTEN_KEEPALIVE int skimwing_test_game_frames()
 {
