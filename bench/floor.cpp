@@ -13,6 +13,7 @@
 // game; it ends on the window system's close request (or SIGTERM).
 #include "floor_frames.hpp"
 #include "game/settings.hpp"
+#include "video_driver.hpp"
 #include "window_system.hpp"
 
 #include <SDL.h>
@@ -65,24 +66,24 @@ int main(int, char*[])
     // Lives as long as the frames do, which in a page is beyond main's end.
     static Floor floor;
     floor.probe = start_renderer_probe();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        fail("cannot start SDL", SDL_GetError());
+    const bool threads_given = SDL_getenv("LP_NUM_THREADS") != nullptr;
+    std::string error;
+    if (!start_sdl_video(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
+        fail("cannot start SDL", error.c_str());
     }
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) != 0) {
         fail("cannot read the display's size", SDL_GetError());
     }
     const bool own_framebuffer = video_driver_has_framebuffer(SDL_GetCurrentVideoDriver());
-    if (!own_framebuffer && bounds.w * bounds.h <= 1920 * 1080) {
-        SDL_setenv("LP_NUM_THREADS", "1", 0);
+    if (!threads_given && !own_framebuffer && bounds.w * bounds.h <= 1920 * 1080) {
+        SDL_setenv("LP_NUM_THREADS", "1", 1);
     }
-    size_software_rasteriser(bounds);
     floor.window = SDL_CreateWindow("Skimwing floor", bounds.x, bounds.y, bounds.w, bounds.h,
                                     game_window_flags() | SDL_WINDOW_HIDDEN);
     if (floor.window == nullptr) {
         fail("cannot open the window", SDL_GetError());
     }
-    std::string error;
     ScaledSurface scaled;
     floor.renderer =
         own_framebuffer

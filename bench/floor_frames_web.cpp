@@ -17,12 +17,13 @@ namespace skimwing {
 namespace {
 
 AnimationFramePacer pacer;
+CanvasBacking backing;  // never stepped down: the floor draws at the device's pixels
 bool started = false;
 
 EM_BOOL on_animation_frame(double timestamp, void* data)
 {
     Floor& floor = *static_cast<Floor*>(data);
-    fit_window_to_canvas(floor.window, floor.path != RendererPath::accelerated);
+    fit_window_to_canvas(floor.window, floor.path != RendererPath::accelerated, backing);
     const auto now = static_cast<Nanoseconds>(std::llround(timestamp * 1e6));
     if (!started) {
         pacer = start_animation_frame_pacer(now);

@@ -27,7 +27,9 @@
 // The game's page picks WebGL only where it runs on a graphics processor,
 // so for page-webgl the bench gives it a WebGL renderer's name that is no
 // software rasteriser's, in place of the one its worker asks; the floor's
-// page takes the renderer from its address (?renderer=).
+// page takes the renderer from its address (?renderer=). The game draws its
+// first pictures with the software renderer either way: it takes WebGL
+// once the answer comes, after its first picture.
 // Settings, from the environment (bench/run sets the first three):
 //   SKIMWING_BENCH_STARTS=12  SKIMWING_BENCH_RUNS=3  SKIMWING_BENCH_MEASURE_S=10
 //   SKIMWING_BENCH_KIND       one of the kinds alone (bench/run names the
@@ -36,6 +38,9 @@
 //   SKIMWING_BENCH_WEB=build-web  the web build (e.g. a copy of another
 //                             commit's, to compare)
 //   SKIMWING_CHROMIUM         the browser (default: chromium on the PATH)
+//   SKIMWING_BENCH_WEBGL_AT_ONCE=1  for page-webgl, the pretended name there
+//                             from the start, for a build that read it at
+//                             start-up (before ad4e5f0)
 // It pins nothing (bench/run runs it under taskset where asked) and asserts
 // no time; it exits non-zero, saying why on its last line of standard
 // error, only when it cannot measure.
@@ -45,6 +50,7 @@ import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { CHROMIUM_ARGS, chromiumPath, serveFolder } from "../tools/web/browser.mjs";
+import { countPictures, pretendGraphicsProcessor } from "./page_scripts.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const WEB_BUILD = resolve(repo, process.env.SKIMWING_BENCH_WEB ?? "build-web");
@@ -91,70 +97,6 @@ for (const [file, what] of [
 const executable = chromiumPath();
 if (!executable) cannot("no chromium on the PATH (tools/install-deps web-check installs it)");
 const { chromium } = createRequire(join(MODULES, "index.js"))("playwright-core");
-
-// Put in every page before its own scripts: notes the moment of each
-// picture drawn, once per animation frame (or, outside one, once per task),
-// and what it was drawn with.
-function countPictures() {
-  const noted = { pictures: [], renderer: "-" };
-  window.skimwingBench = noted;
-  let frame = null;
-  let last = null;
-  const original = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => original((timestamp) => {
-    frame = timestamp;
-    try {
-      callback(timestamp);
-    } finally {
-      frame = null;
-    }
-  });
-  const drawn = (renderer) => {
-    let token = frame;
-    if (token === null) {
-      token = noted.task ??= {};
-      queueMicrotask(() => { noted.task = undefined; });
-    }
-    if (token === last) return;
-    last = token;
-    // In an animation frame, its timestamp, as the page's pacer counts.
-    noted.pictures.push(frame ?? performance.now());
-    noted.renderer = renderer;
-  };
-  const watch = (prototype, names, renderer) => {
-    if (!prototype) return;
-    for (const name of names) {
-      const call = prototype[name];
-      prototype[name] = function (...values) {
-        drawn(renderer);
-        return call.apply(this, values);
-      };
-    }
-  };
-  watch(window.CanvasRenderingContext2D?.prototype, ["putImageData", "drawImage"], "software");
-  for (const context of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
-    watch(context?.prototype, ["clear", "drawArrays", "drawElements"], "webgl");
-  }
-}
-
-// For page-webgl, in the game's page: what its worker answers about WebGL
-// is replaced by a name that is no software rasteriser's, so the game's own
-// choice takes WebGL (src/app/web/renderer_probe.cpp).
-function pretendGraphicsProcessor() {
-  let module;
-  Object.defineProperty(window, "Module", {
-    configurable: true,
-    get: () => module,
-    set: (value) => {
-      module = value;
-      if (value && !Object.getOwnPropertyDescriptor(value, "webglRenderer")?.get) {
-        Object.defineProperty(value, "webglRenderer", {
-          get: () => "WebGL, as the bench asks", set: () => {}, configurable: true,
-        });
-      }
-    },
-  });
-}
 
 async function serve(folder) {
   const server = await serveFolder(folder);
@@ -226,7 +168,9 @@ async function openPage(browser, program, renderer) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: SCALE });
   const page = await context.newPage();
   await page.addInitScript(countPictures);
-  if (program.name === "game" && renderer === "webgl") await page.addInitScript(pretendGraphicsProcessor);
+  if (program.name === "game" && renderer === "webgl") {
+    await page.addInitScript(pretendGraphicsProcessor, process.env.SKIMWING_BENCH_WEBGL_AT_ONCE === "1");
+  }
   const problems = [];
   page.on("pageerror", (error) => problems.push(String(error)));
   return { context, page, problems };

@@ -7,14 +7,46 @@
 # and then calls, as root:
 #   root_make SUITE ROOT LOG      makes ROOT unless it is whole already
 #   root_checkout ROOT REPO       a clean clone of REPO's HEAD in ROOT/root/skimwing
-#   root_run shown|quiet ROOT LOG COMMAND   COMMAND (a bash script) in ROOT, as root
+#   root_run STAGE ROOT LOG COMMAND   COMMAND (a bash script) in ROOT, as root,
+#                                 its output in LOG, shown as the stage STAGE
+#                                 (tools/progress.sh), or not at all when
+#                                 STAGE is empty
+#   root_failed WHAT STATUS LOG   shows LOG and fails, saying why WHAT failed
 # Everything run there runs in a mount and PID namespace of its own, so what
 # it mounts goes with it and what it starts ends with it; a signal to the
 # caller stops it (root_stop, trapped here).
+# shellcheck source=tools/progress.sh
+source "$(dirname "${BASH_SOURCE[0]}")/progress.sh"
+progress_name=${root_name:?}
 
 root_fail() {
+  progress_end 1
   echo "${root_name:?}: FAILED: $*" >&2
   exit 1
+}
+
+# Why a run in a root failed, as its LOG tells: the tests that failed
+# (ctest's closing list), else apt's first error, else the compiler's;
+# nothing when it tells none of them.
+ROOTS_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root_failure() {
+  local log=$1 failed
+  failed=$("$ROOTS_TOOLS/failed-tests" "$log")
+  if [[ -n $failed ]]; then
+    echo "tests failed: $failed"
+  elif grep -q '^E: ' "$log"; then
+    echo "apt: $(grep -m 1 '^E: ' "$log")"
+  elif grep -q 'error:' "$log"; then
+    echo "the build failed: $(grep -m 1 'error:' "$log")"
+  fi
+}
+
+# Shows the whole of LOG, then fails with the reason WHAT failed.
+root_failed() {
+  local what=$1 status=$2 log=$3 reason
+  cat "$log"
+  reason=$(root_failure "$log")
+  root_fail "$what: ${reason:-exited with status $status} (log: $log)"
 }
 
 # The archive this machine installs from, so the roots come from it too.
@@ -34,25 +66,22 @@ while :; do
   status=$?
   kill -0 "$job" 2>/dev/null || exit "$status"
 done'
-#   root_isolated quiet|shown LOG COMMAND...   its output into LOG, and shown
-# too (followed until the command has ended and all of it is shown); in the
-# background, so that a signal to the caller is handled at once.
+#   root_isolated STAGE LOG COMMAND...   its output into LOG, its progress
+# shown as the stage STAGE unless that is empty; in the background, so that
+# a signal to the caller is handled at once.
 root_child=
 root_isolated() {
-  local show=$1 output=$2 follower=
+  local stage=$1 output=$2
   shift 2
-  : >"$output"  # there before its follower starts
+  : >"$output"
+  [[ -z $stage ]] || progress_begin "$stage" "$output"
   unshare --mount --propagation private --pid --fork bash -c "$ROOT_NAMESPACE_INIT" init "$@" \
     >"$output" 2>&1 </dev/null &
   root_child=$!
-  if [[ $show == shown ]]; then
-    tail -n +1 -f --pid="$root_child" "$output" &
-    follower=$!
-  fi
   local status=0
   wait "$root_child" || status=$?
   root_child=
-  [[ -z $follower ]] || wait "$follower" || true
+  progress_end "$status"
   return "$status"
 }
 # shellcheck disable=SC2317,SC2329  # run by the trap, which shellcheck misses in a script that calls exit
@@ -82,7 +111,7 @@ root_unmount_below() {
 # A root is whole once it carries this file, written last when it is made.
 ROOT_MADE=/var/lib/skimwing-root-made
 root_make() {
-  local suite=$1 root=$2 log=$3 partial=$2.partial mirror folder started
+  local suite=$1 root=$2 log=$3 partial=$2.partial mirror folder
   [[ ! -f $root$ROOT_MADE ]] || return 0
   mirror=$(root_mirror)
   for folder in "$root" "$partial"; do
@@ -91,13 +120,11 @@ root_make() {
       rm -rf --one-file-system "$folder"
     fi
   done
-  echo "$root_name: making a minimal $suite root from $mirror (debootstrap)"
-  started=$SECONDS
-  if ! root_isolated quiet "$log" debootstrap --variant=minbase \
-      --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "$suite" "$partial" "$mirror"; then
-    tail -n 20 "$log" >&2
-    root_fail "debootstrap of $suite did not finish (log: $log)"
-  fi
+  local status=0
+  root_isolated "making a minimal $suite root from $mirror (debootstrap)" "$log" debootstrap \
+    --variant=minbase --keyring=/usr/share/keyrings/debian-archive-keyring.gpg "$suite" "$partial" \
+    "$mirror" || status=$?
+  [[ $status -eq 0 ]] || root_failed "debootstrap of $suite" "$status" "$log"
   # What the scripts install there, and nothing it merely recommends.
   cat >"$partial/etc/apt/apt.conf.d/90skimwing" <<'EOF'
 APT::Install-Recommends "false";
@@ -107,7 +134,6 @@ Acquire::Check-Valid-Until "false";
 EOF
   date -u +%FT%TZ >"$partial$ROOT_MADE"
   mv "$partial" "$root"
-  echo "$root_name: root made in $((SECONDS - started)) s: $root"
 }
 
 root_checkout() {
@@ -145,7 +171,7 @@ for folder in tmp dev/shm dev/pts dev proc; do umount --lazy "$root/$folder"; do
 exit $status
 '
 root_run() {
-  local show=$1 root=$2 log=$3
+  local stage=$1 root=$2 log=$3
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-  root_isolated "$show" "$log" bash -c "$ROOT_INSIDE" inside "$root" "$4"
+  root_isolated "$stage" "$log" bash -c "$ROOT_INSIDE" inside "$root" "$4"
 }

@@ -25,6 +25,7 @@ constexpr Uint32 UNUSED_KINDS[] = {
 };
 // clang-format on
 
+// The one place the game tells Space from the other keys.
 bool is_space(const SDL_KeyboardEvent& key)
 {
     return key.keysym.sym == SDLK_SPACE;
@@ -102,7 +103,7 @@ InputEvent to_input_event(const SDL_Event& event)
         return QUIT_REQUEST;
     }
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-        return event.key.keysym.sym == SDLK_SPACE ? SPACE_PRESS : OTHER_KEY_PRESS;
+        return is_space(event.key) ? SPACE_PRESS : OTHER_KEY_PRESS;
     }
     return NO_INTEREST;
 }

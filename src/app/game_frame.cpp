@@ -66,6 +66,13 @@ void present_frame(Game& game)
     present_screen(game.screen);
 }
 
+void free_drawing(Game& game)
+{
+    free_score_lines(game.lines);
+    free_assets(game.assets);
+    free_renderer(game.screen);
+}
+
 bool compose_still_frame(Game& game)
 {
     // A window that lost its contents or changed size: the screen's word

@@ -39,4 +39,11 @@ void present_frame(Game& game);
 // was, and a present_frame is due.
 bool compose_still_frame(Game& game);
 
+// Frees what the renderer holds and then the renderer: the text lines, the
+// images, the picture and the renderer itself, in that order. Safe on a
+// game without them. Used at shutdown before close_screen, where the page
+// lost its WebGL context before the renderer is made anew, and by the
+// tests' offscreen screen.
+void free_drawing(Game& game);
+
 }  // namespace skimwing

@@ -10,7 +10,6 @@
 #include "game_frame.hpp"
 #include "start_up.hpp"
 #include "test_seam.hpp"
-#include "window_system.hpp"
 
 #include <SDL.h>
 
@@ -33,8 +32,7 @@ std::string naming_any_shortage(const std::string& error)
 
 void shut_down(Game& game)
 {
-    free_score_lines(game.lines);
-    free_assets(game.assets);
+    free_drawing(game);
     close_screen(game.screen);
 }
 
@@ -59,7 +57,6 @@ int main(int, char**)
         return 1;
     }
     open_event_filter(game.filter, game.screen.window);
-    preload_key_text_converter();
     game.state = make_start_state(unpredictable_seed());
 
     run_frames(game);

@@ -1,5 +1,5 @@
 // Whether memory ran short, asked the same way on every system.
-#include "start_up.hpp"
+#include "memory_shortage.hpp"
 
 #include <cstddef>
 #include <cstdlib>

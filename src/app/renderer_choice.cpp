@@ -1,7 +1,7 @@
 #include "renderer_choice.hpp"
 
 #include "game/settings.hpp"
-#include "window_system.hpp"
+#include "video_driver.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,18 +15,6 @@ namespace {
 constexpr unsigned GL_RENDERER = 0x1F01;
 using GetString = const unsigned char* (*)(unsigned);
 
-// SDL's video drivers that can show a window's pixels without any
-// accelerated renderer: the window system's own where it can
-// (video_driver_has_framebuffer), and the ones that show nothing. The
-// others have no window framebuffer of their own: SDL makes one from a
-// streaming texture of an accelerated renderer.
-bool has_own_framebuffer(const char* driver)
-{
-    return driver != nullptr &&
-           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-            video_driver_has_framebuffer(driver));
-}
-
 // The picture's surface and its way to the window, for a driver without
 // a framebuffer of its own. False, with nothing left made, when any part
 // cannot be made.
@@ -37,10 +25,17 @@ bool make_scaled_surface(SDL_Window* window, ScaledSurface& scaled)
     constexpr Uint32 FORMAT = SDL_PIXELFORMAT_RGB888;
     scaled.pixels = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, FORMAT);
     scaled.window_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (scaled.pixels != nullptr && scaled.window_renderer != nullptr) {
-        scaled.texture = SDL_CreateTexture(scaled.window_renderer, FORMAT,
-                                           SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
+    if (scaled.pixels == nullptr || scaled.window_renderer == nullptr) {
+        free_scaled_surface(scaled);
+        return false;
     }
+    // Made once the window's renderer is, which may replace the window.
+    scaled.compositor = open_compositor_picture(window);
+    if (scaled.compositor != nullptr) {
+        return true;
+    }
+    scaled.texture = SDL_CreateTexture(scaled.window_renderer, FORMAT, SDL_TEXTUREACCESS_STREAMING,
+                                       WIDTH, HEIGHT);
     if (scaled.texture == nullptr ||
         SDL_SetTextureBlendMode(scaled.texture, SDL_BLENDMODE_NONE) != 0 ||
         SDL_RenderSetLogicalSize(scaled.window_renderer, WIDTH, HEIGHT) != 0) {
@@ -52,7 +47,8 @@ bool make_scaled_surface(SDL_Window* window, ScaledSurface& scaled)
 
 SDL_Renderer* software_renderer(SDL_Window* window, ScaledSurface& scaled, std::string& error)
 {
-    if (!has_own_framebuffer(SDL_GetCurrentVideoDriver()) && make_scaled_surface(window, scaled)) {
+    if (!video_driver_has_framebuffer(SDL_GetCurrentVideoDriver()) &&
+        make_scaled_surface(window, scaled)) {
         if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(scaled.pixels)) {
             return renderer;
         }
@@ -65,7 +61,7 @@ SDL_Renderer* software_renderer(SDL_Window* window, ScaledSurface& scaled, std::
     // way to the screen; its renderer is the first accelerated one SDL
     // offers, which on Mesa's llvmpipe costs less per frame than drawing the
     // whole scene with it.
-    const bool own = has_own_framebuffer(SDL_GetCurrentVideoDriver());
+    const bool own = video_driver_has_framebuffer(SDL_GetCurrentVideoDriver());
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, own ? "0" : "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
@@ -154,31 +150,37 @@ int raster_threads_for(int w, int h, int cpus)
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(cpus, 1)));
 }
 
-void size_software_rasteriser(const SDL_Rect& screen)
+void lay_scaled(const ScaledSurface& scaled, bool bars)
 {
-    if (has_own_framebuffer(SDL_GetCurrentVideoDriver())) {
-        return;
+    // The window's buffers hold nothing after a present: where the window
+    // shows the picture, bars every frame.
+    if (scaled.compositor == nullptr || bars) {
+        SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(scaled.window_renderer);
     }
-    // Not a setting of the game's: the rasteriser's own, which it reads from
-    // the environment. By default it starts a raster thread per processor,
-    // and handing each frame's one small texture round all of them costs
-    // more than scaling it; a player's own value stays (overwrite 0).
-    const std::string threads =
-        std::to_string(raster_threads_for(screen.w, screen.h, SDL_GetCPUCount()));
-    SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
+    if (scaled.compositor == nullptr) {
+        SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
+        SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
+    }
 }
 
-void lay_scaled(const ScaledSurface& scaled)
+void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars)
 {
-    SDL_UpdateTexture(scaled.texture, nullptr, scaled.pixels->pixels, scaled.pixels->pitch);
-    // The window's buffers hold nothing after a present: bars every frame.
-    SDL_SetRenderDrawColor(scaled.window_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(scaled.window_renderer);
-    SDL_RenderCopy(scaled.window_renderer, scaled.texture, nullptr, nullptr);
+    if (scaled.compositor != nullptr) {
+        SDL_RenderPresent(renderer);
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(SDL_RenderGetWindow(scaled.window_renderer), &w, &h);
+        show_compositor_picture(scaled.compositor, scaled.pixels, w, h);
+    }
+    if (scaled.compositor == nullptr || bars) {
+        SDL_RenderPresent(scaled.window_renderer);
+    }
 }
 
 void free_scaled_surface(ScaledSurface& scaled)
 {
+    close_compositor_picture(scaled.compositor);
     if (scaled.texture != nullptr) {
         SDL_DestroyTexture(scaled.texture);
     }

@@ -1,7 +1,7 @@
 // Choosing the renderer at start-up: the graphics processor where there is
 // one, and SDL's software renderer where there is none, writing straight
 // into the window's framebuffer where the video driver has one
-// (video_driver_has_framebuffer, window_system.hpp).
+// (video_driver_has_framebuffer, video_driver.hpp).
 //
 // Where OpenGL runs on a software rasteriser (Mesa's llvmpipe on a machine
 // without a graphics processor, or under a virtual window system), SDL's default
@@ -19,9 +19,13 @@
 // and sampled again by the rasteriser, several times the CPU of the same
 // picture on X11. There the software renderer draws into a WIDTH x HEIGHT
 // surface instead, and the window's accelerated renderer uploads those
-// pixels into one small texture and scales it (ScaledSurface).
+// pixels into one small texture and scales it (ScaledSurface); or, where
+// the window system scales a picture as it composes the screen
+// (compositor_picture.hpp), the surface goes to it as it is, and the
+// window's renderer only draws the bars.
 #pragma once
 
+#include "compositor_picture.hpp"
 #include "renderer_probe.hpp"
 
 #include <SDL.h>
@@ -43,6 +47,9 @@ struct ScaledSurface {
     SDL_Surface* pixels = nullptr;            // WIDTH x HEIGHT, drawn by the software renderer
     SDL_Renderer* window_renderer = nullptr;  // the window's accelerated renderer
     SDL_Texture* texture = nullptr;           // WIDTH x HEIGHT, streamed from `pixels`
+    // Where the window system scales the picture itself: its way there; the
+    // window's renderer then only draws the bars, and there is no `texture`.
+    CompositorPicture* compositor = nullptr;
 };
 
 // How many raster threads a software rasteriser should use to scale the
@@ -50,13 +57,6 @@ struct ScaledSurface {
 // started 1.5 million pixels (one leaves only a few ms to spare at 1920 x
 // 1080), never more than there are processors, at least one.
 int raster_threads_for(int w, int h, int cpus);
-
-// Sets Mesa's llvmpipe raster thread count (LP_NUM_THREADS) for a screen
-// of `screen`'s size, unless the player has set it, where the video driver
-// has no framebuffer of its own; elsewhere does nothing. Mesa reads it
-// inside SDL_CreateWindow, when the window gets its OpenGL surface, so this
-// comes before the window is made.
-void size_software_rasteriser(const SDL_Rect& screen);
 
 // Makes SDL's accelerated renderer on a hidden window, exactly as the game
 // would, and says what it turned out to be. What a renderer probe runs,
@@ -75,9 +75,16 @@ SDL_Renderer* create_chosen_renderer(SDL_Window* window, RendererProbe* probe, R
                                      ScaledSurface& scaled, std::string& error);
 
 // Lays what the software renderer drew on `scaled`'s surface on the
-// window: uploads it and scales it onto black bars, for the window's
-// renderer to present.
-void lay_scaled(const ScaledSurface& scaled);
+// window: uploads it and scales it onto black bars, for present_scaled;
+// where the window system scales the surface itself, paints only the
+// bars, and only when `bars` says they need it.
+void lay_scaled(const ScaledSurface& scaled, bool bars);
+
+// Shows what lay_scaled made: hands the surface to the window system where
+// it scales it, after `renderer`'s present (the software renderer drawing
+// on the surface: its present shows nothing, but finishes its drawing),
+// and presents the window's renderer where it painted anything.
+void present_scaled(SDL_Renderer* renderer, const ScaledSurface& scaled, bool bars);
 
 // Frees what create_chosen_renderer made for `scaled`, once the software
 // renderer drawing on its surface is gone. Safe on an empty one.

@@ -1,62 +1,23 @@
 #include "screen.hpp"
 
 #include "game/settings.hpp"
-#include "start_up.hpp"
 #include "window_system.hpp"
-
-#include <cstring>
 
 namespace skimwing {
 
 namespace {
-
-// SDL quietly falls back to drivers that show nothing when no display can
-// be reached; only a person who picked one of those on purpose gets it.
-bool shows_nothing(const char* driver)
-{
-    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-           std::strcmp(driver, "evdev") == 0;
-}
-
-// The window system SDL is about to talk to, for a message about it: the
-// video driver where one is asked for, and where the environment says the
-// window system is.
-std::string display_system()
-{
-    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    std::string named =
-        driver != nullptr ? std::string("the ") + driver + " video driver" : "video";
-    return named + window_system_address();
-}
 
 // SDL's own log lines go nowhere: the game writes nothing while it runs,
 // and says why it stops in its own words (newer SDLs log a lost
 // compositor, say, just before the game says so itself).
 void drop_sdl_log(void*, int, SDL_LogPriority, const char*) {}
 
-// Starts SDL's video and makes sure it reaches a real screen.
+// Starts SDL's video as the system does (start_sdl_video), quietly.
 bool start_video(Screen& screen, std::string& error)
 {
     SDL_LogSetOutputFunction(drop_sdl_log, nullptr);
-    // Some versions of SDL crash on a window system they cannot use: then
-    // the player still hears which one failed.
-    begin_crash_guard("cannot open the display: SDL crashed while starting " + display_system());
-    const bool driver_asked = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-    if (start_sdl_video(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        // Where SDL had no window system of its own to try, the hint says
-        // which ones the environment names.
-        error = std::string("cannot open the display: ") + SDL_GetError() +
-                (driver_asked ? "" : missing_screen_hint());
-        return false;
-    }
-    screen.sdl_started = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || (shows_nothing(driver) && !driver_asked)) {
-        error =
-            std::string("cannot open the display: no display was found") + missing_screen_hint();
-        return false;
-    }
-    return true;
+    screen.sdl_started = start_sdl_video(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
+    return screen.sdl_started;
 }
 
 bool open_window(Screen& screen, std::string& error)
@@ -73,7 +34,6 @@ bool open_window(Screen& screen, std::string& error)
         error = std::string("cannot read the display's size: ") + SDL_GetError();
         return false;
     }
-    size_software_rasteriser(bounds);
     screen.window = SDL_CreateWindow(CAPTION, bounds.x, bounds.y, bounds.w, bounds.h,
                                      game_window_flags() | SDL_WINDOW_HIDDEN);
     if (screen.window == nullptr) {
@@ -221,16 +181,6 @@ bool check_caption(const Screen& screen, std::string& error)
     return true;
 }
 
-// begin_frame's part for the bars: painted before the picture when it is
-// painted straight into the screen and they need it.
-void paint_stale_bars(Screen& screen)
-{
-    if (screen.picture == nullptr && screen.bars_stale) {
-        paint_bars(screen.renderer);
-        screen.bars_stale = false;
-    }
-}
-
 }  // namespace
 
 bool open_screen(Screen& screen, std::string& error)
@@ -239,7 +189,6 @@ bool open_screen(Screen& screen, std::string& error)
     screen.renderer_probe = start_renderer_probe();
     const bool opened = start_video(screen, error) && open_window(screen, error) &&
                         make_renderer(screen, error) && check_caption(screen, error);
-    end_crash_guard();
     if (opened) {
         SDL_Rect bounds{};
         SDL_GetDisplayBounds(0, &bounds);
@@ -286,6 +235,14 @@ void present_picture(SDL_Renderer* screen, SDL_Texture* picture)
     }
 }
 
+void paint_stale_bars(Screen& screen)
+{
+    if (screen.picture == nullptr && screen.scaled.pixels == nullptr && screen.bars_stale) {
+        paint_bars(screen.renderer);
+        screen.bars_stale = false;
+    }
+}
+
 void begin_frame(Screen& screen)
 {
     reap_renderer_probe(screen.renderer_probe);
@@ -304,8 +261,8 @@ void begin_frame(Screen& screen)
 
 void finish_frame(Screen& screen)
 {
-    if (screen.scaled.texture != nullptr) {
-        lay_scaled(screen.scaled);
+    if (screen.scaled.pixels != nullptr) {
+        lay_scaled(screen.scaled, screen.bars_stale);
     } else {
         lay_picture(screen.renderer, screen.picture, screen.bars_stale);
     }
@@ -313,24 +270,31 @@ void finish_frame(Screen& screen)
 
 void present_screen(Screen& screen)
 {
-    if (screen.scaled.texture != nullptr) {
-        SDL_RenderPresent(screen.scaled.window_renderer);
+    if (screen.scaled.pixels != nullptr) {
+        present_scaled(screen.renderer, screen.scaled, screen.bars_stale);
     } else {
         present_picture(screen.renderer, screen.picture);
     }
     screen.bars_stale = false;
 }
 
+void free_renderer(Screen& screen)
+{
+    if (screen.picture != nullptr) {
+        SDL_DestroyTexture(screen.picture);
+        screen.picture = nullptr;
+    }
+    if (screen.renderer != nullptr) {
+        SDL_DestroyRenderer(screen.renderer);
+        screen.renderer = nullptr;
+    }
+}
+
 void close_screen(Screen& screen)
 {
     SDL_DelEventWatch(note_window_system, &screen);
     stop_renderer_probe(screen.renderer_probe);
-    if (screen.picture != nullptr) {
-        SDL_DestroyTexture(screen.picture);
-    }
-    if (screen.renderer != nullptr) {
-        SDL_DestroyRenderer(screen.renderer);
-    }
+    free_renderer(screen);
     free_scaled_surface(screen.scaled);
     if (!window_closes_with_process()) {
         if (screen.window != nullptr) {

@@ -76,6 +76,16 @@ void begin_frame(Screen& screen);
 void finish_frame(Screen& screen);
 void present_screen(Screen& screen);
 
+// begin_frame's part for the bars: painted before the picture when it is
+// painted straight into the screen and they are stale, as after the screen
+// was made. Cannot fail.
+void paint_stale_bars(Screen& screen);
+
+// Frees the picture and the renderer, once what was drawn with the
+// renderer is gone (free_drawing, game_frame.hpp, frees both); safe on a
+// screen without them. Used by close_screen and free_drawing.
+void free_renderer(Screen& screen);
+
 // Closes what open_screen opened, even when it failed half-way; called by
 // main at the end, and safe on a Screen never opened. Where the window
 // closes with the process (window_closes_with_process), the window and

@@ -1,10 +1,11 @@
 // Start-up's guard where the system needs none of it: the game opens its
 // files as handles of the system's own (on Windows), or runs without
 // processes and descriptors of its own (in a page), so no closed standard
-// stream can lend its number to one of them; a crash is reported by the
-// system itself (Windows' own report, the browser's console); and what can
-// run short there is memory.
+// stream can lend its number to one of them; and what can run short there
+// is memory.
 #include "start_up.hpp"
+
+#include "memory_shortage.hpp"
 
 namespace skimwing {
 
@@ -12,10 +13,6 @@ bool open_standard_streams()
 {
     return true;
 }
-
-void begin_crash_guard(const std::string&) {}
-
-void end_crash_guard() {}
 
 std::string exhausted_resource()
 {

@@ -16,9 +16,14 @@
 //   SKIMWING_TEST_RENDERER=gpu|software|none
 //       the renderer probe's answer, given without asking anything: a
 //       graphics processor, a software rasteriser, no accelerated renderer.
+//   SKIMWING_TEST_SCALING=window
+//       the picture scaled to the screen by the window's own renderer, also
+//       where the window system would scale it (compositor_picture.hpp).
 // In the page (web/test_seam.cpp): ?renderer=software|webgl in its address
-// answers the probe, and the functions Module._skimwing_test_... give the
-// browser test the frames counted, their timestamps, the phase and score.
+// answers the probe, &backing=full keeps the canvas at the device's pixels
+// (no step down, backing_size.hpp), and the functions
+// Module._skimwing_test_... give the browser test the frames counted, their
+// timestamps, the phase and score.
 #pragma once
 
 #include "renderer_probe.hpp"
@@ -31,15 +36,22 @@ struct Game;
 // after the standard streams are open and before anything else starts.
 void start_test_seam();
 
-// Called by the system's frame driver at every animation frame (the page),
-// and after every game frame with that frame's Game and timestamp.
-void note_animation_frame();
+// Called by the system's frame driver after every game frame with that
+// frame's Game and timestamp.
 void note_game_frame(const Game& game, double timestamp_ms);
 
 // Whether the test gives the renderer probe's answer, and which.
 bool test_asks_for_renderer(GraphicsVerdict& verdict);
 
+// Whether the test keeps the page's canvas at the device's pixels, whatever
+// the frames' lateness: its checks of sizes and sharpness would otherwise
+// depend on the machine's load.
+bool test_keeps_full_backing();
+
 // Where the device nodes are: /dev unless the test names another folder.
 const char* test_device_folder();
+
+// Whether the test wants the picture scaled by the window's own renderer.
+bool test_scales_in_window();
 
 }  // namespace skimwing

@@ -6,8 +6,6 @@ namespace skimwing {
 
 void start_test_seam() {}
 
-void note_animation_frame() {}
-
 void note_game_frame(const Game&, double) {}
 
 bool test_asks_for_renderer(GraphicsVerdict&)
@@ -15,9 +13,19 @@ bool test_asks_for_renderer(GraphicsVerdict&)
     return false;
 }
 
+bool test_keeps_full_backing()
+{
+    return false;
+}
+
 const char* test_device_folder()
 {
     return "/dev";
+}
+
+bool test_scales_in_window()
+{
+    return false;
 }
 
 }  // namespace skimwing

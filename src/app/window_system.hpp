@@ -1,13 +1,13 @@
 // What the window system answers that SDL does not tell, does not keep up
-// to date, or gets wrong: the game's window flags, whether its caption is
-// shown, whether Space is held, the screen's size now, whether the video
-// driver has a framebuffer of its own, and how to start SDL's video and
-// word its failure there. The screen (screen.cpp), the events (events.cpp)
-// and the renderer's choice (renderer_choice.cpp) ask these, and name no
-// window system themselves. One implementation file per system, which
-// answers for every window system of its own at run time, and a shared
-// default for what the systems without such quirks agree on; chosen in
-// CMakeLists.txt.
+// to date, or gets wrong, and how SDL's video starts on it: the game's
+// window flags, SDL's start, whether the caption is shown, whether Space is
+// held, why a quit came, the screen's size now, and whether the window is
+// left for the process's end. The screen (screen.cpp) and the events
+// (events.cpp) ask these, and name no window system themselves. One
+// implementation file per system, which answers for every window system of
+// its own at run time; where Windows and the page agree (SDL's start as SDL
+// does it, no connection to lose), they share window_system_default.cpp.
+// Chosen in CMakeLists.txt.
 #pragma once
 
 #include <SDL.h>
@@ -22,22 +22,15 @@ namespace skimwing {
 // screen it is given. Asked by the screen's opening.
 std::uint32_t game_window_flags();
 
-// SDL_Init(flags) for the screen's opening, its result SDL_Init's, when no
-// video driver is asked for: where the environment cannot reach one of
-// the window systems SDL would try, that one is left out of SDL's choice, so
-// that its library does not print a complaint of its own before the game's
-// message. A window system the environment can reach is offered as SDL
-// offers it.
-int start_sdl_video(std::uint32_t flags);
-
-// For the message of a failed start: where the environment says the window
-// system is (" on NAME=VALUE ..."), or empty. Reads the environment only.
-std::string window_system_address();
-
-// For the message when SDL found no screen to show anything on: a hint,
-// "(...)" with a leading space, at what the player may check, naming the
-// window systems that were tried, or empty.
-std::string missing_screen_hint();
+// Starts SDL's video and events (SDL_Init(flags)) for the screen's opening,
+// as the system needs them started, through start_video_with
+// (video_driver.hpp), which makes sure SDL reached a display that shows
+// something. On failure returns false with the message, naming what the
+// player may check where the system can tell; SDL is then stopped. What
+// the system must settle before SDL starts, or before the window opens,
+// is done here too. Called once, by the screen's opening, with no window
+// yet.
+bool start_sdl_video(std::uint32_t flags, std::string& error);
 
 // Whether the window system shows `caption` as the window's title. SDL sets
 // the title without saying whether it could; true where the system cannot
@@ -58,7 +51,9 @@ bool space_key_down(SDL_Window* window);
 // connection ("lost the connection to ...") when that connection is broken,
 // which SDL also reports as a quit; empty when the connection holds, and
 // the quit is the player's (a close request, SIGTERM). Asked once, by the
-// event filter.
+// event filter, as the quit arrives: only there is the quit told apart.
+// Only Linux's window systems have a connection to lose; the others answer
+// empty.
 std::string lost_connection(SDL_Window* window);
 
 // The screen's place and size as the window system has them now (which
@@ -73,16 +68,5 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds);
 // closing them makes the player wait. Asked by close_screen, after the
 // renderer is gone.
 bool window_closes_with_process();
-
-// Whether SDL's video driver `driver` (SDL_GetCurrentVideoDriver) shows a
-// window's pixels without any accelerated renderer, from a framebuffer of
-// its own. Asked by the renderer's choice before it makes the software
-// renderer.
-bool video_driver_has_framebuffer(const char* driver);
-
-// Does, once the window is open and before the frames, what SDL would
-// otherwise do at the first key press and which reads a file then; the game
-// reads no file once it runs. A failure is of no consequence. Called by main.
-void preload_key_text_converter();
 
 }  // namespace skimwing

@@ -1,32 +1,30 @@
 // What the window systems of Windows and of a page agree on: SDL's video
-// starts as SDL starts it, there is no environment naming where the window
-// system is nor anything a player could set for it, and SDL reads no file
-// at the first key press. Neither has a connection SDL could lose
-// and report as a quit.
+// starts as SDL starts it, with nothing a player could be told to check
+// beyond SDL's own words, and there is no connection SDL could lose and
+// report as a quit.
 #include "window_system.hpp"
+
+#include "video_driver.hpp"
 
 namespace skimwing {
 
-int start_sdl_video(std::uint32_t flags)
+namespace {
+
+int start_sdl(std::uint32_t flags)
 {
     return SDL_Init(flags);
 }
 
-std::string window_system_address()
-{
-    return {};
-}
+}  // namespace
 
-std::string missing_screen_hint()
+bool start_sdl_video(std::uint32_t flags, std::string& error)
 {
-    return {};
+    return start_video_with(start_sdl, flags, {}, error);
 }
 
 std::string lost_connection(SDL_Window*)
 {
     return {};
 }
-
-void preload_key_text_converter() {}
 
 }  // namespace skimwing

@@ -35,20 +35,8 @@ for case in "KILL 0" "KILL 3" "TERM 3"; do
   done
   kill -"$signal" "$server"
   session_wait_exit 30
-  if [[ $SESSION_GAME_STATUS -eq 124 ]]; then
-    echo "FAIL: the game was still running 30 s after the display server died" >&2
+  ended_with_own_line "the display server died" "^skimwing: lost the connection to .*$connection" ||
     failed=1
-  elif [[ $SESSION_GAME_STATUS -eq 0 ]]; then
-    echo "FAIL: the game ended with status 0, as if closed by the player" >&2
-    failed=1
-  elif [[ $(wc -l <"$SESSION_GAME_ERR") -ne 1 ]] ||
-    ! grep -q "^skimwing: lost the connection to .*$connection" "$SESSION_GAME_ERR"; then
-    echo "FAIL: the game ended with status $SESSION_GAME_STATUS but not with its own one line naming $connection:" >&2
-    cat "$SESSION_GAME_ERR" >&2
-    failed=1
-  else
-    echo "ended with status $SESSION_GAME_STATUS: $(head -1 "$SESSION_GAME_ERR")"
-  fi
   no_sanitizer_report || failed=1
   session_stop
 done

@@ -3,22 +3,17 @@
 # some versions of SDL crash inside their start-up (2.26); later ones start
 # and show the window, which then gets no keys. The game must either end
 # with a message naming the display system and a failure status, never by
-# a signal, or run and end on SIGTERM with status 0 as anywhere else; with
-# its renderer probe asked (where a device is) or not.
+# a signal, or run its frames and end on SIGTERM with status 0 as anywhere
+# else; with its renderer probe asked (where a device is) or not. Which of
+# the two it did, its state line tells: a game that runs writes one after
+# every frame.
 #   seatless_compositor.sh GAME SOURCE_DIR
 set -uo pipefail
 game=$1
 source=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/skimwing-seatless.XXXXXX")
-weston_pid=
-# shellcheck disable=SC2317,SC2329  # run by the EXIT trap, which shellcheck misses in a script that calls exit
-leave() {
-  [[ -z "$weston_pid" ]] || kill -TERM "$weston_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap leave EXIT
-trap 'exit 1' INT TERM HUP
+# shellcheck source=../support/game_test.sh
+source "$(dirname "$0")/../support/game_test.sh"
+work=$SESSION_WORK_DIR
 
 mkdir -m 700 "$work/runtime"
 mkdir -p "$work/dev/dri"
@@ -29,14 +24,14 @@ export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=skimwing-seatless
 # run under X11.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset DISPLAY
-weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
-  >"$work/weston.log" 2>&1 &
+setsid weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+  </dev/null >"$work/weston.log" 2>&1 &
 weston_pid=$!
+session_track "$weston_pid"
 deadline=$((SECONDS + 30))
 until [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]]; do
-  if ((SECONDS >= deadline)) || ! kill -0 "$weston_pid" 2>/dev/null; then
-    echo "FAIL: weston did not start: $(cat "$work/weston.log")" >&2
-    exit 1
+  if ((SECONDS >= deadline)) || ! session_alive "$weston_pid"; then
+    fail "weston did not start: $(cat "$work/weston.log")"
   fi
   sleep 0.05
 done
@@ -44,46 +39,41 @@ done
 failed=0
 for devices in /nonexistent "$work/dev"; do
   echo "--- SDL_VIDEODRIVER=wayland, device folder $devices"
-  (cd "$source" && exec env SDL_VIDEODRIVER=wayland "SKIMWING_TEST_DEVICE_FOLDER=$devices" \
-    "$game") >"$work/out" 2>"$work/err" &
-  game_pid=$!
-  # A start-up that fails does so within a few seconds; one still going
-  # after that is running the game.
-  deadline=$((SECONDS + 15))
-  while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
-    sleep 0.1
-  done
+  session_start_game "$source" \
+    env SDL_VIDEODRIVER=wayland "SKIMWING_TEST_DEVICE_FOLDER=$devices" "$game"
+  # Thirty frames, half a second of the game, or the end of a failed start.
   ran=false
-  if kill -0 "$game_pid" 2>/dev/null; then
+  if session_wait_state 30 frame=30 2>/dev/null; then
     ran=true
-    kill -TERM "$game_pid"
-    deadline=$((SECONDS + 30))
-    while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
-      sleep 0.1
-    done
-    kill -KILL "$game_pid" 2>/dev/null
+    kill -TERM "$SESSION_GAME_PID"
+  elif session_game_running; then
+    echo "FAIL: the game neither ran its frames nor ended within 30 s: $(cat "$SESSION_GAME_ERR")" >&2
+    failed=1
   fi
-  status=0
-  wait "$game_pid" || status=$?
-  if ((status > 128)); then
-    echo "FAIL: the game died of signal $((status - 128)) (ran: $ran): $(cat "$work/err")" >&2
+  session_wait_exit 30
+  status=$SESSION_GAME_STATUS
+  if ((status == 124)); then
+    $ran && echo "FAIL: the game was still running 30 s after SIGTERM" >&2
+    failed=1
+  elif ((status > 128)); then
+    echo "FAIL: the game died of signal $((status - 128)) (ran: $ran): $(cat "$SESSION_GAME_ERR")" >&2
     failed=1
   elif $ran; then
     if ((status != 0)); then
-      echo "FAIL: the game ran but ended on SIGTERM with status $status: $(cat "$work/err")" >&2
+      echo "FAIL: the game ran but ended on SIGTERM with status $status: $(cat "$SESSION_GAME_ERR")" >&2
       failed=1
     else
-      echo "ran, and ended on SIGTERM with status 0"
+      echo "ran its frames, and ended on SIGTERM with status 0"
     fi
   elif ((status == 0)); then
     echo "FAIL: the game ended by itself and said it ended well" >&2
     failed=1
-  elif ! grep -q '^skimwing: .*wayland.*WAYLAND_DISPLAY=skimwing-seatless' "$work/err"; then
+  elif ! grep -q '^skimwing: .*wayland.*WAYLAND_DISPLAY=skimwing-seatless' "$SESSION_GAME_ERR"; then
     echo "FAIL: status $status without a message naming the display system:" >&2
-    cat "$work/err" >&2
+    cat "$SESSION_GAME_ERR" >&2
     failed=1
   else
-    echo "ended with status $status: $(grep '^skimwing:' "$work/err")"
+    echo "ended with status $status: $(grep '^skimwing:' "$SESSION_GAME_ERR")"
   fi
 done
 exit $failed

@@ -20,33 +20,51 @@ std::vector<int> xs(const GameState& state)
     return result;
 }
 
+// The expected values follow the settings, so that a changed setting moves
+// them too; the tests named "Specified" (replay_test.cpp) pin the numbers.
+constexpr int SCROLL = PIPE_SCROLL_SPEED;
+constexpr int SPAWN_THRESHOLD = WIDTH - 3 * PIPE_WIDTH;
+constexpr int CULL_LIMIT = -PIPE_WIDTH;
+
 TEST(UpdateFrame, MovesWithTheOldSpeedThenFalls)
 {
     GameState state = playing_state({FAR_PIPE}, 275, -5);
     update_frame(state);
     EXPECT_EQ(state.bird_y, 270);
-    EXPECT_DOUBLE_EQ(state.bird_velocity, -4.7);
-    EXPECT_EQ(state.bird_hitbox, (Rect{100, 270, 50, 50}));
-    EXPECT_EQ(xs(state), std::vector<int>{1295});
+    EXPECT_DOUBLE_EQ(state.bird_velocity, -5 + GRAVITY);
+    EXPECT_EQ(state.bird_hitbox, (Rect{bird_x, 270, BIRD_SIZE, BIRD_SIZE}));
+    EXPECT_EQ(xs(state), std::vector<int>{FAR_PIPE.x - SCROLL});
 }
 
 TEST(UpdateFrame, SpawnTestSeesTheNewestColumnBeforeTheScroll)
 {
-    GameState state = playing_state({{400, 175, 0, false}, {700, 175, 1, false}});
+    const int older = SPAWN_THRESHOLD - HORIZONTAL_PIPE_SPACING;
+    GameState state = playing_state({{older, 175, 0, false}, {SPAWN_THRESHOLD, 175, 1, false}});
     update_frame(state);
-    EXPECT_EQ(xs(state), (std::vector<int>{395, 695})) << "700 is not below the threshold";
+    EXPECT_EQ(xs(state), (std::vector<int>{older - SCROLL, SPAWN_THRESHOLD - SCROLL}))
+        << "the threshold itself is not below the threshold";
     update_frame(state);
-    EXPECT_EQ(xs(state), (std::vector<int>{390, 690, 990}));
+    const int newest = SPAWN_THRESHOLD - SCROLL + HORIZONTAL_PIPE_SPACING - SCROLL;
+    EXPECT_EQ(xs(state),
+              (std::vector<int>{older - 2 * SCROLL, SPAWN_THRESHOLD - 2 * SCROLL, newest}));
 }
 
-TEST(UpdateFrame, CullsAColumnOnceItsLeftEdgeReachesMinusOneHundred)
+TEST(UpdateFrame, CullsAColumnOnceItsLeftEdgeReachesMinusItsWidth)
 {
-    GameState state = playing_state(
-        {{-90, 175, 0, true}, {210, 175, 1, false}, {510, 175, 2, false}, {810, 175, 0, false}});
+    const int first = CULL_LIMIT + 2 * SCROLL;
+    const int spacing = HORIZONTAL_PIPE_SPACING;
+    GameState state = playing_state({{first, 175, 0, true},
+                                     {first + spacing, 175, 1, false},
+                                     {first + 2 * spacing, 175, 2, false},
+                                     {first + 3 * spacing, 175, 0, false}});
     update_frame(state);
-    EXPECT_EQ(xs(state), (std::vector<int>{-95, 205, 505, 805}));
+    EXPECT_EQ(xs(state),
+              (std::vector<int>{CULL_LIMIT + SCROLL, first + spacing - SCROLL,
+                                first + 2 * spacing - SCROLL, first + 3 * spacing - SCROLL}));
     update_frame(state);
-    EXPECT_EQ(xs(state), (std::vector<int>{200, 500, 800}));
+    EXPECT_EQ(xs(state),
+              (std::vector<int>{first + spacing - 2 * SCROLL, first + 2 * spacing - 2 * SCROLL,
+                                first + 3 * spacing - 2 * SCROLL}));
 }
 
 TEST(UpdateFrame, BoundsAreStrictOnTheRealTopEdge)
@@ -69,30 +87,32 @@ TEST(UpdateFrame, BoundsAreStrictOnTheRealTopEdge)
 
 TEST(UpdateFrame, CollidesOnlyWhenTheBirdOverlapsABlock)
 {
+    // The bird's row 275 to 325 and columns 100 to 150.
+    constexpr int right = bird_x + BIRD_SIZE;
+    constexpr int bottom = 275 + BIRD_SIZE;
     struct Case {
         const char* what;
         double bird_y;
-        Pipe pipe;  // before this frame's scroll of 5
+        int x;  // after this frame's scroll
+        int y;
         bool crash;
     };
     const Case cases[] = {
-        {"upper block touches the bird's right edge", 275, {155, 400, 0, false}, false},
-        {"upper block one pixel into the bird's right edge", 275, {154, 400, 0, false}, true},
-        {"column's right edge touches the bird's left edge", 275, {5, 400, 0, false}, false},
-        {"column's right edge one pixel into the bird", 275, {6, 400, 0, false}, true},
-        {"bird's top on the opening's top edge", 275, {105, 275, 0, false}, false},
-        {"bird's top one pixel above the opening", 275, {105, 276, 0, false}, true},
-        {"bird's bottom on the lower block's top edge", 275, {105, 125, 0, false}, false},
-        {"bird's bottom one pixel into the lower block", 275, {105, 124, 0, false}, true},
-        {"a fraction above the opening is the pixel row above it",
-         274.5,
-         {105, 275, 0, false},
-         true},
-        {"a fraction below the opening's top stays clear", 275.5, {105, 275, 0, false}, false},
+        {"upper block touches the bird's right edge", 275, right, 400, false},
+        {"upper block one pixel into the bird's right edge", 275, right - 1, 400, true},
+        {"column's right edge touches the bird's left edge", 275, bird_x - PIPE_WIDTH, 400, false},
+        {"column's right edge one pixel into the bird", 275, bird_x - PIPE_WIDTH + 1, 400, true},
+        {"bird's top on the opening's top edge", 275, bird_x, 275, false},
+        {"bird's top one pixel above the opening", 275, bird_x, 276, true},
+        {"bird's bottom on the lower block's top edge", 275, bird_x, bottom - PIPE_GAP, false},
+        {"bird's bottom one pixel into the lower block", 275, bird_x, bottom - PIPE_GAP - 1, true},
+        {"a fraction above the opening is the pixel row above it", 274.5, bird_x, 275, true},
+        {"a fraction below the opening's top stays clear", 275.5, bird_x, 275, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameState state = playing_state({c.pipe, FAR_PIPE}, c.bird_y, 0);
+        const Pipe pipe{c.x + SCROLL, c.y, 0, false};
+        GameState state = playing_state({pipe, FAR_PIPE}, c.bird_y, 0);
         update_frame(state);
         EXPECT_EQ(state.game_over, c.crash);
         EXPECT_EQ(state.game_active, !c.crash);
@@ -126,14 +146,17 @@ TEST(UpdateFrame, AScoredColumnGivesNoSecondPoint)
         {{0, 175, 0, false}, {300, 175, 1, false}, {600, 175, 2, false}, {900, 175, 0, false}});
     update_frame(state);
     ASSERT_EQ(state.score, 1);
-    for (int frame = 2; frame <= 19; ++frame) {
+    int frame = 2;
+    for (; - SCROLL * frame > CULL_LIMIT; ++frame) {
         update_frame(state);
         ASSERT_FALSE(state.game_over);
         EXPECT_EQ(state.score, 1);
-        EXPECT_EQ(state.pipes.front().x, -5 * frame);
+        EXPECT_EQ(state.pipes.front().x, -SCROLL * frame);
     }
     update_frame(state);
-    EXPECT_EQ(xs(state), (std::vector<int>{200, 500, 800})) << "removed when it reaches -100";
+    EXPECT_EQ(xs(state),
+              (std::vector<int>{300 - SCROLL * frame, 600 - SCROLL * frame, 900 - SCROLL * frame}))
+        << "removed when it reaches " << CULL_LIMIT;
     EXPECT_EQ(state.score, 1);
 }
 
@@ -167,6 +190,8 @@ TEST(UpdateFrame, IdleAndOverStandStill)
 // update, which already moves a game the frame's own Space started.
 TEST(StepFrame, HandsEveryEventToTheRulesInOrderThenUpdatesOnce)
 {
+    constexpr double START = HEIGHT / 2;
+    constexpr double FLAPPED = START - JUMP_HEIGHT;
     struct Case {
         const char* name;
         std::vector<InputEvent> events;
@@ -175,10 +200,14 @@ TEST(StepFrame, HandsEveryEventToTheRulesInOrderThenUpdatesOnce)
         double bird_y;
     };
     const Case cases[] = {
-        {"no events: the idle world stands still", {}, false, true, 275},
-        {"Space starts a game and the update flaps", {SPACE_PRESS}, true, true, 270},
-        {"quit and Space in one frame both count", {QUIT_REQUEST, SPACE_PRESS}, true, false, 270},
-        {"other keys do nothing", {OTHER_KEY_PRESS, NO_INTEREST}, false, true, 275},
+        {"no events: the idle world stands still", {}, false, true, START},
+        {"Space starts a game and the update flaps", {SPACE_PRESS}, true, true, FLAPPED},
+        {"quit and Space in one frame both count",
+         {QUIT_REQUEST, SPACE_PRESS},
+         true,
+         false,
+         FLAPPED},
+        {"other keys do nothing", {OTHER_KEY_PRESS, NO_INTEREST}, false, true, START},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

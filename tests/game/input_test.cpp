@@ -30,11 +30,11 @@ TEST(HandleEvent, SpaceStartsAFreshGameAndFlapsFromIdleAndOver)
         handle_event(c.state, SPACE_PRESS);
         EXPECT_TRUE(c.state.game_active);
         EXPECT_FALSE(c.state.game_over);
-        EXPECT_EQ(c.state.bird_y, 275);
-        EXPECT_EQ(c.state.bird_velocity, -5);
+        EXPECT_EQ(c.state.bird_y, HEIGHT / 2);
+        EXPECT_EQ(c.state.bird_velocity, -JUMP_HEIGHT);
         EXPECT_EQ(c.state.score, 0);
         ASSERT_EQ(c.state.pipes.size(), 1u);
-        EXPECT_EQ(c.state.pipes[0].x, 1300);
+        EXPECT_EQ(c.state.pipes[0].x, WIDTH + HORIZONTAL_PIPE_SPACING);
         EXPECT_TRUE(c.state.running);
     }
 }
@@ -46,7 +46,7 @@ TEST(HandleEvent, SpaceWhilePlayingReplacesTheSpeedAndNothingElse)
         GameState state = playing_state({{400, 100, 1, false}}, 123.5, velocity);
         state.score = 4;
         GameState expected = state;
-        expected.bird_velocity = -5;
+        expected.bird_velocity = -JUMP_HEIGHT;
         handle_event(state, SPACE_PRESS);
         EXPECT_EQ(state, expected);
     }
@@ -74,7 +74,7 @@ TEST(HandleEvent, QuitOnlyClearsRunningAndLaterEventsStillCount)
     handle_event(state, SPACE_PRESS);
     EXPECT_FALSE(state.running);
     EXPECT_TRUE(state.game_active);
-    EXPECT_EQ(state.bird_velocity, -5);
+    EXPECT_EQ(state.bird_velocity, -JUMP_HEIGHT);
 }
 
 TEST(HandleEvent, OtherKeysAndOtherEventsChangeNothing)

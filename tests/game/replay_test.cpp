@@ -44,7 +44,9 @@ std::vector<FrameRecord> autopilot_game(std::uint64_t seed, int frames)
     return record;
 }
 
-TEST(SeededGame, ColumnsArriveAndScoreOnTheirFrames)
+// The game's specified numbers, pinned: a changed setting fails this on
+// purpose.
+TEST(SeededGame, ColumnsArriveAndScoreOnTheSpecifiedFrames)
 {
     const int frames = 1000;
     const std::vector<FrameRecord> record = autopilot_game(2026, frames);
@@ -79,7 +81,8 @@ TEST(SeededGame, ColumnsArriveAndScoreOnTheirFrames)
               4u);
 }
 
-TEST(SeededGame, AFlapLiftsTheBirdAbout44PixelsOver17Frames)
+// The same, for the flap.
+TEST(SeededGame, AFlapLiftsTheBirdTheSpecified44PixelsOver17Frames)
 {
     for (double speed_before : {6.0, 0.0, -3.0}) {
         SCOPED_TRACE(speed_before);

@@ -148,8 +148,7 @@ struct OnWindow {
     }
     ~OnWindow()
     {
-        free_score_lines(game.lines);
-        free_assets(game.assets);
+        free_drawing(game);
         close_screen(game.screen);
     }
     OnWindow(const OnWindow&) = delete;
@@ -183,7 +182,7 @@ class SteadyFrame : public ::testing::TestWithParam<TestScreen> {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
-        testing::paint_stale_bars(game->screen);
+        paint_stale_bars(game->screen);
         draw_frame(game->screen.renderer, state, game->assets, game->lines);
         finish_frame(game->screen);
         present_screen(game->screen);
@@ -223,14 +222,23 @@ class SteadyFrame : public ::testing::TestWithParam<TestScreen> {
 TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
 {
     // Buffers settle once a game has shown the most a frame can hold (four
-    // columns) and ended: play until the start of the game after that.
+    // columns) and ended, and every column image has been on the picture
+    // (SDL's software renderer allocates as it first draws an image onto
+    // it): play until the start of the game after that.
+    constexpr unsigned EVERY_TYPE = (1u << PIPE_TYPES) - 1;
     bool full_frame_seen = false;
-    for (int frame = 0;
-         frame < 50'000 && !(full_frame_seen && state.game_active && over_frames > 0); ++frame) {
+    unsigned types_shown = 0;
+    for (int frame = 0; frame < 50'000 && !(full_frame_seen && types_shown == EVERY_TYPE &&
+                                            state.game_active && over_frames > 0);
+         ++frame) {
         run_one();
         full_frame_seen = full_frame_seen || state.pipes.size() >= 4;
+        for (const Pipe& pipe : state.pipes) {
+            types_shown |= pipe.x < WIDTH ? 1u << pipe.type : 0u;
+        }
     }
-    ASSERT_TRUE(full_frame_seen && state.game_active) << "no game showed four columns";
+    ASSERT_TRUE(full_frame_seen && types_shown == EVERY_TYPE && state.game_active)
+        << "no game showed four columns, or not every column image was shown";
     restarts = 0;
 
     // The one allowance: under sdl2-compat, what SDL itself allocates to show
@@ -239,10 +247,20 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
     EXPECT_LE(library_allocations, 6) << "sdl2-compat allocates more than three properties' "
                                          "entries and names to show a frame";
 
+    // At least FRAMES, and on until they have held what the claim is about,
+    // crashes and restarts and new scores, however well the pilot flies with
+    // the settings.
     constexpr int FRAMES = 4000;
+    constexpr int MOST_FRAMES = 10 * FRAMES;
+    constexpr int RESTARTS = 4;
+    constexpr int TEXT_CHANGES = 20;
     int text_changes = 0;
     int steady_allocating = 0;
-    for (int frame = 0; frame < FRAMES && steady_allocating < 5; ++frame) {
+    for (int frame = 0;
+         (frame < FRAMES ||
+          (frame < MOST_FRAMES && (restarts < RESTARTS || text_changes < TEXT_CHANGES))) &&
+         steady_allocating < 5;
+         ++frame) {
         const int score_before = state.score;
         const bool over_before = state.game_over;
         const long before = allocations;
@@ -261,9 +279,8 @@ TEST_P(SteadyFrame, AllocatesOnlyWhenTheTextShownChanges)
         }
     }
     EXPECT_EQ(steady_allocating, 0);
-    // The frames must have held what the claim is about.
-    EXPECT_GE(restarts, 4) << "too few games to see crashes and restarts";
-    EXPECT_GE(text_changes, 20) << "too few new scores to see text being made";
+    EXPECT_GE(restarts, RESTARTS) << "too few games to see crashes and restarts";
+    EXPECT_GE(text_changes, TEXT_CHANGES) << "too few new scores to see text being made";
 }
 
 // The count sees what it must: a new score's text allocates.

@@ -9,6 +9,11 @@
 #   end_game_cleanly ENDING   ends the game by SIGTERM (sigterm) or the window
 #                             system's close request (close), and fails unless
 #                             it ends with status 0, having written nothing
+#   ended_with_own_line WHAT LINE
+#                             after session_wait_exit, once WHAT happened to
+#                             the game: says how it ended, and returns 1 unless
+#                             with status 1 and one line of its own on its
+#                             standard error, matching the pattern LINE
 
 # shellcheck source=../../tools/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/session.sh"
@@ -54,4 +59,21 @@ end_game_cleanly() {
   session_expect_exit 30 0
   [[ ! -s "$SESSION_GAME_OUT" && ! -s "$SESSION_GAME_ERR" ]] ||
     fail "the game wrote while it ran: $(cat "$SESSION_GAME_OUT" "$SESSION_GAME_ERR")"
+}
+
+ended_with_own_line() {
+  local what=$1 line=$2
+  if [[ $SESSION_GAME_STATUS -eq 124 ]]; then
+    echo "FAIL: the game was still running 30 s after $what" >&2
+  elif [[ $SESSION_GAME_STATUS -eq 0 ]]; then
+    echo "FAIL: the game ended with status 0 after $what, as if closed by the player" >&2
+  elif [[ $SESSION_GAME_STATUS -ne 1 || $(wc -l <"$SESSION_GAME_ERR") -ne 1 ]] ||
+    ! grep -q "$line" "$SESSION_GAME_ERR"; then
+    echo "FAIL: the game ended with status $SESSION_GAME_STATUS after $what, but not 1 with its own one line:" >&2
+    cat "$SESSION_GAME_ERR" >&2
+  else
+    echo "ended with status 1: $(cat "$SESSION_GAME_ERR")"
+    return 0
+  fi
+  return 1
 }

@@ -3,9 +3,16 @@
 
 #include "game/world.hpp"
 
+#include <numeric>
 #include <string>
 
 namespace skimwing::testing {
+
+// Every column starts a whole number of spacings beyond the first one's
+// place and moves by whole scrolls, so its x stays on this grid (with the
+// specified settings, a multiple of 5).
+inline constexpr int COLUMN_START = WIDTH + HORIZONTAL_PIPE_SPACING;
+inline constexpr int COLUMN_STEP = std::gcd(PIPE_SCROLL_SPEED, HORIZONTAL_PIPE_SPACING);
 
 // Returns what is wrong with the state, or an empty string.
 inline std::string broken_invariant(const GameState& state)
@@ -20,8 +27,9 @@ inline std::string broken_invariant(const GameState& state)
         return "more than four columns: " + std::to_string(state.pipes.size());
     }
     for (const Pipe& pipe : state.pipes) {
-        if (pipe.x % PIPE_SCROLL_SPEED != 0) {
-            return "column x not a multiple of 5: " + std::to_string(pipe.x);
+        if ((pipe.x - COLUMN_START) % COLUMN_STEP != 0) {
+            return "column x off its steps from " + std::to_string(COLUMN_START) + ": " +
+                   std::to_string(pipe.x);
         }
         if (pipe.y < PIPE_Y_MIN || pipe.y > PIPE_Y_MAX || pipe.type < 0 ||
             pipe.type >= PIPE_TYPES) {

@@ -29,18 +29,6 @@ enum class Painting {
     apart,
 };
 
-// What begin_frame does for the bars, without its part for the window
-// system (which a screen in memory has not, and which would allocate): the
-// bars are painted when the picture is painted straight into the screen and
-// they are stale, as after the screen was made.
-inline void paint_stale_bars(Screen& screen)
-{
-    if (screen.picture == nullptr && screen.bars_stale) {
-        paint_bars(screen.renderer);
-        screen.bars_stale = false;
-    }
-}
-
 struct Offscreen {
     SDL_Surface* surface = nullptr;
     // What the main loop runs on: game.screen.renderer paints into the
@@ -86,14 +74,7 @@ struct Offscreen {
 
     ~Offscreen()
     {
-        free_score_lines(game.lines);
-        free_assets(game.assets);
-        if (game.screen.picture != nullptr) {
-            SDL_DestroyTexture(game.screen.picture);
-        }
-        if (game.screen.renderer != nullptr) {
-            SDL_DestroyRenderer(game.screen.renderer);
-        }
+        free_drawing(game);
         SDL_FreeSurface(surface);
         if (text_started) {
             TTF_Quit();
@@ -107,8 +88,10 @@ struct Offscreen {
     SDL_Renderer* renderer() const { return game.screen.renderer; }
     Assets& assets() { return game.assets; }
 
-    // Paints the state and shows it, as a frame of the main loop does: the
-    // bars beside the picture only in the first frame.
+    // Paints the state and shows it, as a frame of the main loop does
+    // without its part for the window system (which a screen in memory has
+    // not, and which would allocate): the bars beside the picture only in
+    // the first frame.
     void show(const GameState& state)
     {
         paint_stale_bars(game.screen);

@@ -21,6 +21,9 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { CHROMIUM_ARGS, chromiumPath, serveFolder } from "../../tools/web/browser.mjs";
 import { BIRD_BOX, SCORE_BOX, softness } from "./pictures.mjs";
+import {
+  FPS, GAME_OVER_COLOUR, HEIGHT, PHASE, PIPE_SCROLL_SPEED, WIDTH, framesUntilTheBirdFallsOut,
+} from "./rules.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const pageFolder = resolve(process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test"));
@@ -28,37 +31,10 @@ const modules = process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/
 const shots = join(pageFolder, "screenshots");
 const { chromium } = createRequire(join(modules, "index.js"))("playwright-core");
 
-// The rules' settings (src/game/settings.hpp) the checks below count with.
-const WIDTH = 1000;
-const HEIGHT = 550;
-const FPS = 60;
-const GRAVITY = 0.3;
-const JUMP_HEIGHT = 5;
-const PIPE_SCROLL_SPEED = 5;
-const GAME_OVER_COLOUR = [150, 75, 0];
-const PHASE = { idle: 0, playing: 1, over: 2 };
 // How far the page's clock can tell a second: Chromium coarsens its
 // timestamps to 0.1 ms, and its animation frames' wobble by about as much
 // (src/app/animation_frame_pacer.hpp).
 const CLOCK_SLACK = 0.2;
-
-// The game frame, counted from the one in which Space starts the game, in
-// which the bird falls out of the picture when nothing else is pressed: a
-// flap in each of the game frames `flaps` (1 is the one that starts the
-// game), then gravity, as the rules count them. The first column is still
-// far to the right by then.
-function framesUntilTheBirdFallsOut(flaps = [1]) {
-  let y = HEIGHT / 2;
-  let velocity = 0;
-  let frames = 0;
-  do {
-    ++frames;
-    if (flaps.includes(frames)) velocity = -JUMP_HEIGHT;
-    y += velocity;
-    velocity += GRAVITY;
-  } while (y >= 0 && y <= HEIGHT);
-  return frames;
-}
 
 // The static server, ended by its process id.
 let server;
@@ -83,10 +59,12 @@ after(async () => {
 // `renderer` is "software" or "webgl"; `hertz` pretends a display of that
 // rate by driving the page's animation frames from a timer.
 // `device` is what else the browser's context pretends (a phone's touch
-// screen, a device scale); `context` is one to open the tab in.
+// screen, a device scale); `context` is one to open the tab in. `full`
+// keeps the canvas at the device's pixels, however late frames come on a
+// loaded machine (the page lowers its resolution then).
 async function openGame({
   width = WIDTH, height = HEIGHT, renderer = "software", hertz, device = {}, context: given,
-  address: at = address,
+  address: at = address, full = false,
 } = {}) {
   const context = given ?? (await browser.newContext({ viewport: { width, height }, ...device }));
   const page = await context.newPage();
@@ -118,7 +96,7 @@ async function openGame({
       window.requestAnimationFrame = (callback) => waiting.push(callback);
     }, hertz);
   }
-  await page.goto(`${at}?renderer=${renderer}`);
+  await page.goto(`${at}?renderer=${renderer}${full ? "&backing=full" : ""}`);
   // The hooks' exports exist before the game's code has loaded, and throw
   // until it has.
   await page.waitForFunction(
@@ -272,7 +250,8 @@ describe("the page", () => {
         [["top bar", band], ["bottom bar", { ...band, y: 800 - 230 }]],
         { x: 0, y: 240, w: 600, h: 320 },
       );
-      // Nothing else on the page, and nothing to scroll.
+      // Nothing else on the page, and nothing to scroll: the canvas is the
+      // picture, the bars are the page's own black.
       const layout = await game.page.evaluate(() => {
         const canvas = document.getElementById("canvas").getBoundingClientRect();
         return {
@@ -280,7 +259,7 @@ describe("the page", () => {
           scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
         };
       });
-      assert.deepEqual(layout, { canvas: [0, 0, 600, 800], scroll: [600, 800] });
+      assert.deepEqual(layout, { canvas: [0, 235, 600, 330], scroll: [600, 800] });
     } finally {
       await game.close();
     }
@@ -520,7 +499,8 @@ async function watchPresses(game) {
     const note = () => pressFrames.push(Module._skimwing_test_game_frames() + 1);
     window.addEventListener("keydown", (event) => { if (event.code === "Space" && event.isTrusted) note(); },
                             { capture: true });
-    document.getElementById("canvas").addEventListener("pointerdown", (event) => {
+    // On the document: a tap on the bars beside the picture is a press too.
+    document.addEventListener("pointerdown", (event) => {
       if (event.pointerType !== "mouse") note();
     }, { capture: true });
   });
@@ -562,7 +542,8 @@ describe("the page on a phone", () => {
       });
       try {
         const presses = await watchPresses(game);
-        const tap = () => game.page.touchscreen.tap(width / 2, height / 2);
+        // Upright, on the bar above the picture: a tap there is a press too.
+        const tap = () => game.page.touchscreen.tap(width / 2, shape === "portrait" ? 60 : height / 2);
         const ended = await playTwoFlaps(game, tap, presses);
         await waitForFrame(game, ended + 3);
         await tap();
@@ -618,7 +599,7 @@ describe("the page on a phone", () => {
 describe("the picture at a device's scale", () => {
   for (const [scale, renderer] of [[1, "software"], [2, "software"], [2, "webgl"], [3, "webgl"]]) {
     test(`is drawn in the device's pixels at scale ${scale} (${renderer})`, async () => {
-      const game = await openGame({ renderer, device: { deviceScaleFactor: scale } });
+      const game = await openGame({ renderer, device: { deviceScaleFactor: scale }, full: true });
       try {
         const shot = await screenshot(game, `scale-${scale}-${renderer}`);
         const window = await game.page.evaluate(() => {
@@ -638,20 +619,31 @@ describe("the picture at a device's scale", () => {
     });
   }
 
-  test("past the software renderer's cap, the window is the capped size", async () => {
-    const game = await openGame({ width: 1440, height: 900, device: { deviceScaleFactor: 2 } });
-    try {
-      const [w, h] = await game.page.evaluate(() => {
-        const canvas = document.getElementById("canvas");
-        return [canvas.width, canvas.height];
-      });
-      assert.ok(Math.abs(w / h - 1440 / 900) < 0.01, `${w} x ${h} keeps the window's shape`);
-      assert.ok(w * h <= 2000 * 1100 && w * h > 1990 * 1090, `${w} x ${h} pixels`);
-      await screenshot(game, "scale-2-capped");
-    } finally {
-      await game.close();
-    }
-  });
+  // The canvas is the picture alone, the bars the page's: the software
+  // renderer's cap counts the picture's pixels.
+  const CAPPED = [
+    ["past the cap", 1440, 900, 2, false],
+    ["a phone upright, under the cap", 390, 844, 3, true],
+    ["a tablet upright, past the cap", 1024, 1366, 2, false],
+  ];
+  for (const [name, width, height, scale, whole] of CAPPED) {
+    test(`the software renderer's canvas: ${name} at ${width} x ${height}, scale ${scale}`, async () => {
+      const game = await openGame({ width, height, device: { deviceScaleFactor: scale }, full: true });
+      try {
+        const [w, h] = await game.page.evaluate(() => {
+          const canvas = document.getElementById("canvas");
+          return [canvas.width, canvas.height];
+        });
+        assert.ok(Math.abs(w / h - WIDTH / HEIGHT) < 0.01, `${w} x ${h} keeps the picture's shape`);
+        const pictureWidth = Math.min(width, (height * WIDTH) / HEIGHT) * scale;
+        if (whole) assert.equal(w, pictureWidth, `${w} x ${h}: the picture's own pixels`);
+        else assert.ok(w * h <= 2000 * 1100 && w * h > 1990 * 1090, `${w} x ${h} pixels`);
+        await screenshot(game, `canvas-${width}x${height}-${scale}`);
+      } finally {
+        await game.close();
+      }
+    });
+  }
 });
 
 describe("the page while nobody looks", () => {
@@ -779,6 +771,85 @@ describe("the picture after the WebGL context is lost", () => {
       }
     });
   }
+});
+
+// Where the page has not said what WebGL runs on when the game starts (it
+// asks once the first picture shows), the game draws with SDL's software
+// renderer, and takes WebGL on a fresh canvas when the answer names a
+// graphics processor: the same picture, and no animation frame that puts in
+// a new canvas or resizes it without drawing on it.
+describe("WebGL taken once the page's answer comes", () => {
+  test("after the first pictures in software, with the same picture and no blank frame", async () => {
+    const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });
+    await context.addInitScript(() => {
+      // The answer, when the page gives one, names a graphics processor.
+      let module;
+      let answered = false;
+      Object.defineProperty(window, "Module", {
+        configurable: true,
+        get: () => module,
+        set: (value) => {
+          module = value;
+          Object.defineProperty(value, "webglRenderer", {
+            get: () => (answered ? "A graphics processor, as the test says" : undefined),
+            set: (name) => { answered = typeof name === "string"; },
+            configurable: true,
+          });
+        },
+      });
+      // What the page drew with, in turn, and the animation frames that put
+      // in or resized a canvas without drawing on it.
+      const seen = { drawnWith: [], blank: 0 };
+      window.pageSeen = seen;
+      const drawnOn = new Set();
+      const watch = (prototype, names, kind) => {
+        for (const name of names) {
+          const call = prototype[name];
+          prototype[name] = function (...values) {
+            drawnOn.add(this.canvas);
+            if (seen.drawnWith.at(-1) !== kind) seen.drawnWith.push(kind);
+            return call.apply(this, values);
+          };
+        }
+      };
+      watch(CanvasRenderingContext2D.prototype, ["putImageData"], "software");
+      watch(WebGLRenderingContext.prototype, ["clear", "drawArrays", "drawElements"], "webgl");
+      watch(WebGL2RenderingContext.prototype, ["clear", "drawArrays", "drawElements"], "webgl");
+      const showing = () => {
+        const canvas = document.getElementById("canvas");
+        return canvas && { canvas, shape: `${canvas.width}x${canvas.height}` };
+      };
+      const original = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => original((timestamp) => {
+        const before = showing();
+        try {
+          callback(timestamp);
+        } finally {
+          const after = showing();
+          if (after && (after.canvas !== before?.canvas || after.shape !== before?.shape) &&
+              !drawnOn.has(after.canvas)) {
+            ++seen.blank;
+          }
+          drawnOn.clear();
+        }
+      });
+    });
+    const game = await openGame({ renderer: "", context });
+    try {
+      await game.waitFor(() => Module._skimwing_test_renderer() === 1);
+      const frames = await game.hook("game_frames");
+      await game.waitFor((n) => Module._skimwing_test_game_frames() >= n, frames + 5);
+      const seen = await game.page.evaluate(() => window.pageSeen);
+      assert.deepEqual(seen.drawnWith, ["software", "webgl"], "software first, then WebGL");
+      assert.equal(seen.blank, 0, "animation frames that left a new or resized canvas undrawn");
+      const shot = await screenshot(game, "idle-webgl-late");
+      const { differing, pixels } = await difference(game, shot, nativeIdle);
+      assert.ok(differing < pixels / 1000, `${differing} pixels differ from the desktop's`);
+      assert.deepEqual(game.problems, []);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 // Space as a player's keyboard gives it while the page loses the focus and

@@ -1,142 +1,155 @@
-// The page as it is deployed, in headless Chromium: files of another build
-// beside it say so in place of the picture, a failure after the game's
-// code ran leaves no loading line standing, and the offline copy, deleted
-// while the game runs, is whole again after one visit with the network.
+// The page as it is deployed, in one browser engine: files of another
+// build beside it say so in place of the picture, a failure after the
+// game's code ran leaves no loading line standing, and the offline copy,
+// deleted while the game runs, is whole again after one visit with the
+// network. The same cases run in Chromium, Firefox ESR and WebKitGTK
+// (tools/web/engines.mjs), on one folder that each case changes as a
+// deploy would, and gives back.
 //
-//   node --test tests/web/deploy_test.mjs
-// The page, the modules and the browser as for browser_test.mjs
-// (SKIMWING_WEB_PAGE, SKIMWING_NODE_MODULES, SKIMWING_CHROMIUM).
+//   SKIMWING_ENGINE=chromium|firefox|webkit node --test tests/web/deploy_test.mjs
+// The page, the drivers and the screenshots as for player_test.mjs
+// (SKIMWING_WEB_PAGE, SKIMWING_NODE_MODULES).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { writeFileSync, mkdirSync } from "node:fs";
-import { createRequire } from "node:module";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { CHROMIUM_ARGS, chromiumPath, serveFolder } from "../../tools/web/browser.mjs";
+import { serveFolder } from "../../tools/web/browser.mjs";
+import { ENGINE_NAMES, launchEngine } from "../../tools/web/engines.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const pageFolder = resolve(process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test"));
 const modules = process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/node_modules");
 const shots = join(pageFolder, "screenshots");
-const { chromium } = createRequire(join(modules, "index.js"))("playwright-core");
-const VIEWPORT = { width: 1000, height: 550 };
+const which = process.env.SKIMWING_ENGINE ?? "chromium";
+const NAME = ENGINE_NAMES[which];
+if (!NAME) throw new Error(`SKIMWING_ENGINE=${which}: one of ${Object.keys(ENGINE_NAMES).join(", ")}`);
+const SIZE = { width: 1000, height: 550 };
 
+// The page's files, copied, for the cases to change.
+const folder = mkdtempSync(join(tmpdir(), "skimwing-deploy-"));
 let server;
-let browser;
+let engine;
 
 before(async () => {
   mkdirSync(shots, { recursive: true });
-  server = await serveFolder(pageFolder);
-  const executablePath = chromiumPath();
-  if (!executablePath) throw new Error("no chromium on PATH");
-  browser = await chromium.launch({ executablePath, args: CHROMIUM_ARGS });
+  for (const name of readdirSync(pageFolder)) {
+    if (/^(index\.html|skimwing[\w.-]*)$/.test(name)) copyFileSync(join(pageFolder, name), join(folder, name));
+  }
+  server = await serveFolder(folder);
+  engine = await launchEngine(which, modules);
 });
 
 after(async () => {
-  await browser?.close();
+  await engine?.close();
   await server?.stop();
+  rmSync(folder, { recursive: true, force: true });
 });
 
-const gameRuns = () => {
-  try {
-    return Module._skimwing_test_game_frames() > 3;
-  } catch {
-    return false;
+const gameRuns = () => Module._skimwing_test_game_frames() > 3;
+// Waits until the promise `fn(argument)` gives in the page comes true.
+async function until(tab, fn, argument, timeout = 30_000) {
+  const stop = Date.now() + timeout;
+  while (!(await tab.evaluate(fn, argument))) {
+    if (Date.now() > stop) throw new Error(`waited ${timeout} ms in vain for ${fn}`);
+    await new Promise((done) => setTimeout(done, 100));
   }
-};
+}
 
-describe("the page deployed", () => {
-  // A file of the page replaced by what BODY makes of it, as a deploy that
-  // mixes two builds serves it.
-  const replaced = (make) => async (route) => {
-    const response = await route.fetch();
-    await route.fulfill({ response, body: make(Buffer.from(await response.body())) });
+// The page's NAME as another build of it made it: what CHANGE makes of its
+// bytes, served as it is (its compressed copies gone).
+function deployed(name, change) {
+  const file = join(folder, name);
+  writeFileSync(file, change(readFileSync(file)));
+  for (const suffix of [".br", ".gz"]) rmSync(file + suffix, { force: true });
+  return () => {
+    for (const suffix of ["", ".br", ".gz"]) copyFileSync(join(pageFolder, name + suffix), file + suffix);
   };
+}
+
+describe(`the page deployed (${NAME})`, () => {
   const MIXES = [
-    ["skimwing.js of another build, longer", "**/skimwing.js",
-      replaced((body) => Buffer.concat([body, Buffer.from("\n// another build\n")])),
+    ["skimwing.js of another build, longer", "skimwing.js",
+      (body) => Buffer.concat([body, Buffer.from("\n// another build\n")]),
       /^skimwing: cannot load skimwing\.js: it is from another build than this page \(\d+ bytes, not \d+\)$/],
     // One line break made another: the same size and the same program,
     // but not the bytes this page was built with.
-    ["skimwing.js of another build, of the same size", "**/skimwing.js",
-      replaced((body) => {
+    ["skimwing.js of another build, of the same size", "skimwing.js",
+      (body) => {
         const copy = Buffer.from(body);
         copy[copy.indexOf(0x0a)] = 0x0d;
         return copy;
-      }),
+      },
       /^skimwing: cannot load skimwing\.js: it is from another build than this page \(the same size, another digest\)$/],
-    ["skimwing.wasm of another build, longer", "**/skimwing.wasm",
-      replaced((body) => Buffer.concat([body, Buffer.alloc(100)])),
+    ["skimwing.wasm of another build, longer", "skimwing.wasm",
+      (body) => Buffer.concat([body, Buffer.alloc(100)]),
       /^skimwing: cannot load skimwing\.wasm: it is from another build than this page \(\d+ bytes, not \d+\)$/],
-    // An error once the game's code has run, before its first picture.
-    ["an error after the game's code ran", null, null, /^skimwing: the game cannot start \(.*broken after the start\)$/],
+    // An error once the game's code has run, before its first picture: a
+    // page whose first animation frame after the start fails.
+    ["an error after the game's code ran", "index.html",
+      (body) => Buffer.from(String(body).replace("<head>", `<head>\n<script>
+        const ask = window.requestAnimationFrame.bind(window);
+        let thrown = false;
+        window.requestAnimationFrame = (callback) => ask((time) => {
+          if (!thrown && globalThis.Module?.calledRun) {
+            thrown = true;
+            throw new Error("broken after the start");
+          }
+          callback(time);
+        });
+      </script>`)),
+      /^skimwing: the game cannot start \(.*broken after the start\)$/],
   ];
-  for (const [name, files, answer, expected] of MIXES) {
-    test(`says which file does not belong: ${name}`, async () => {
-      const context = await browser.newContext({ viewport: VIEWPORT });
-      const page = await context.newPage();
+  for (const [name, file, change, expected] of MIXES) {
+    test(`says which file does not belong: ${name} (${NAME})`, async () => {
+      const restore = deployed(file, change);
+      const tab = await engine.open(`${server.address}?renderer=software`, SIZE);
       try {
-        if (files) await page.route(files, answer);
-        if (!files) {
-          await page.addInitScript(() => {
-            const ask = window.requestAnimationFrame.bind(window);
-            let thrown = false;
-            window.requestAnimationFrame = (callback) => ask((time) => {
-              if (!thrown && globalThis.Module?.calledRun) {
-                thrown = true;
-                throw new Error("broken after the start");
-              }
-              callback(time);
-            });
-          });
-        }
-        await page.goto(`${server.address}?renderer=software`);
-        const message = page.locator("#message");
-        await message.waitFor({ state: "visible", timeout: 30_000 });
-        assert.match(await message.textContent(), expected);
-        assert.equal(await page.locator("#loading").isVisible(), false, "no loading line");
-        writeFileSync(join(shots, `mixed-${name.replace(/\W+/g, "-")}.png`), await page.screenshot({ type: "png" }));
+        await tab.waitFor(() => !document.getElementById("message").hidden);
+        const [message, loading] = await tab.evaluate(() => [
+          document.getElementById("message").textContent, document.getElementById("loading").hidden]);
+        assert.match(message, expected);
+        assert.equal(loading, true, "no loading line");
+        writeFileSync(join(shots, `mixed-${name.replace(/\W+/g, "-")}-${which}.png`), await tab.screenshot());
       } finally {
-        await context.close();
+        await tab.close();
+        restore();
       }
     });
   }
 
-  test("fills its offline copy again after the caches are deleted while it runs", async () => {
-    const context = await browser.newContext({ viewport: VIEWPORT });
+  test(`fills its offline copy again after the caches are deleted while it runs (${NAME})`, async () => {
+    // A server of its own, so that the page keeps its files for itself,
+    // and ends it to be offline.
+    const own = await serveFolder(folder);
+    const tab = await engine.open(`${own.address}?renderer=software`, SIZE);
     try {
-      const page = await context.newPage();
-      const address = `${server.address}?renderer=software`;
-      await page.goto(address);
-      await page.waitForFunction(gameRuns, null, { timeout: 30_000 });
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-      const kept = () => page.evaluate(async () => {
-        const names = await caches.keys();
-        return names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
-      });
-      const whole = await kept();
+      await tab.waitFor(gameRuns);
+      await tab.waitFor(() => navigator.serviceWorker.controller !== null);
+      // The files in the one cache the worker keeps, once it is there.
+      const kept = () => caches.keys().then(async (names) =>
+        (names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0));
+      await until(tab, () => caches.keys().then((names) => names.length === 1));
+      const whole = await tab.evaluate(kept);
       assert.ok(whole > 0);
 
       // Mid-game, as a person clearing the site's storage does.
-      await page.keyboard.press("Space");
-      await page.evaluate(async () => {
-        for (const name of await caches.keys()) await caches.delete(name);
-      });
+      await tab.pressSpace();
+      await tab.evaluate(() => caches.keys().then((names) => Promise.all(names.map((name) => caches.delete(name)))));
       // One visit with the network.
-      await page.reload();
-      await page.waitForFunction(gameRuns, null, { timeout: 30_000 });
-      await page.waitForFunction(async (count) => {
-        const names = await caches.keys();
-        return names.length === 1 && (await (await caches.open(names[0])).keys()).length === count;
-      }, whole, { timeout: 30_000, polling: 100 });
+      await tab.reload();
+      await tab.waitFor(gameRuns);
+      await until(tab, (wanted) => caches.keys().then(async (names) =>
+        names.length === 1 && (await (await caches.open(names[0])).keys()).length === wanted), whole);
 
-      await context.setOffline(true);
-      await page.reload();
-      await page.waitForFunction(gameRuns, null, { timeout: 30_000 });
-      assert.equal(await page.locator("#message").isVisible(), false);
+      await own.stop();
+      await tab.reload();
+      await tab.waitFor(gameRuns);
+      assert.equal(await tab.evaluate(() => document.getElementById("message").hidden), true);
     } finally {
-      await context.close();
+      await tab.close();
+      await own.stop();
     }
   });
 });

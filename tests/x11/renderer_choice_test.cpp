@@ -105,8 +105,9 @@ std::string renderer_name(SDL_Renderer* renderer)
 // device is there to ask: the game draws with SDL's software renderer. On
 // X11 it never loads OpenGL, nor for its window's framebuffer. Wayland has
 // no framebuffer: there it draws into a picture-sized surface, which the
-// window's accelerated renderer scales to the screen, its raster threads
-// sized for the screen unless the player set them.
+// compositor scales where it offers viewports (sway does), and the window's
+// accelerated renderer elsewhere, its raster threads sized for the screen
+// unless the player set them.
 TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
 {
     const DeviceFolder devices("dri/renderD128");
@@ -138,6 +139,7 @@ TEST(RendererChoice, TakesTheSoftwareRendererWhereOpenGlIsSoftware)
         return;
     }
     ASSERT_NE(scaled.window_renderer, nullptr);
+    EXPECT_NE(scaled.compositor, nullptr) << "sway offers viewports, yet the window scales";
     SDL_RendererInfo info;
     ASSERT_EQ(SDL_GetRendererInfo(scaled.window_renderer, &info), 0);
     EXPECT_NE(info.flags & SDL_RENDERER_ACCELERATED, 0U) << info.name;

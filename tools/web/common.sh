@@ -24,17 +24,27 @@ web_fail() { web_say "$*"; exit 1; }
 
 # Configures and builds the game with the CMake preset PRESET (web or
 # web-check, which say where the tree and the page go) and the libraries
-# of PREFIX, this machine's. Further arguments go to CMake.
+# of PREFIX, this machine's, saying what it does (tools/progress.sh); the
+# whole of the output goes to build-web/PRESET.log (WEB_LOG), shown when a
+# step fails. Further arguments go to CMake.
+# shellcheck source=tools/progress.sh
+source "$WEB_REPO/tools/progress.sh"
+progress_name="skimwing web"
 web_build_game() {
   local preset=$1 prefix=$2
   shift 2
-  local log="$WEB_REPO/build-web/$preset.configure.log"
+  WEB_LOG="$WEB_REPO/build-web/$preset.log"
   mkdir -p "$WEB_REPO/build-web"
-  (cd "$WEB_REPO" && cmake --preset "$preset" -Wno-dev \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@") >"$log" 2>&1 ||
-    { cat "$log" >&2; web_fail "configuring the game for the browser failed"; }
-  (cd "$WEB_REPO" && cmake --build --preset "$preset") || web_fail "building the game for the browser failed"
-  case "$preset" in
+  : >"$WEB_LOG"
+  progress_step configuring "$WEB_LOG" web_in_repo cmake --preset "$preset" -Wno-dev \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" "$@"
+  progress_step building "$WEB_LOG" web_in_repo cmake --build --preset "$preset"
+  progress_step "finishing the page" "$WEB_LOG" web_finish_preset "$preset"
+}
+# A command run at the top of the tree (where CMake finds the presets).
+web_in_repo() { cd "$WEB_REPO" && "$@"; }
+web_finish_preset() {
+  case "$1" in
     web)
       web_finish_page "$WEB_REPO/build-web"
       # The floor of bench/page.mjs, served as the game's page is.

@@ -107,7 +107,8 @@ function encodingsTaken(header) {
 class NotServed extends Error {}
 
 // What each file held when last read, kept while it is the same file: the
-// same inode, size and change time, settled before it was read.
+// same inode, size and change time, settled before it was read. Requests
+// that come while it is read share that read.
 const kept = new Map();
 const tagOf = (body) => `"${createHash("sha256").update(body).digest("base64url").slice(0, 27)}"`;
 const identity = (stat) => `${stat.dev}:${stat.ino}:${stat.size}:${stat.mtimeNs}:${stat.ctimeNs}`;
@@ -131,19 +132,25 @@ async function readPageFile(file) {
     // Where the descriptor leads, links followed.
     const real = await readlink(`/proc/self/fd/${handle.fd}`).catch(() => realpath(file));
     if (!real.startsWith(root + sep)) throw new NotServed();
+    // The same file being read already, or read before: its bytes, once.
     const known = kept.get(file);
-    if (known?.identity === identity(stat)) return known;
+    if (known?.identity === identity(stat)) return await known.read;
     const readAt = Date.now();
-    const body = await handle.readFile();
-    const after = await handle.stat({ bigint: true });
-    const read = { identity: identity(stat), body, tag: tagOf(body) };
-    if (identity(after) === read.identity && BigInt(body.length) === stat.size &&
-        readAt - Number(stat.ctimeMs) > SETTLED_MS) {
-      kept.set(file, read);
-    } else {
-      kept.delete(file);
+    let settled = false;
+    const read = (async () => {
+      const body = await handle.readFile();
+      const after = await handle.stat({ bigint: true });
+      settled = identity(after) === identity(stat) && BigInt(body.length) === stat.size &&
+        readAt - Number(stat.ctimeMs) > SETTLED_MS;
+      return { body, tag: tagOf(body) };
+    })();
+    const entry = { identity: identity(stat), read };
+    kept.set(file, entry);
+    try {
+      return await read;
+    } finally {
+      if (!settled && kept.get(file) === entry) kept.delete(file);
     }
-    return read;
   } finally {
     await handle.close();
   }

@@ -24,6 +24,7 @@ struct Seam {
     const char* device_folder = "/dev";
     bool renderer_given = false;
     GraphicsVerdict renderer = GraphicsVerdict::no_acceleration;
+    bool scales_in_window = false;
     long frames = 0;
     long flaps = 0;
     bool was_playing = false;
@@ -76,6 +77,8 @@ void start_test_seam()
             }
         }
     }
+    const char* scaling = std::getenv("SKIMWING_TEST_SCALING");
+    seam.scales_in_window = scaling != nullptr && std::strcmp(scaling, "window") == 0;
     const char* path = std::getenv("SKIMWING_TEST_STATE");
     if (path != nullptr && *path != '\0') {
         seam.state_file = std::fopen(path, "wb");
@@ -85,8 +88,6 @@ void start_test_seam()
         }
     }
 }
-
-void note_animation_frame() {}
 
 void note_game_frame(const Game& game, double)
 {
@@ -121,9 +122,19 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict)
     return seam.renderer_given;
 }
 
+bool test_keeps_full_backing()
+{
+    return false;
+}
+
 const char* test_device_folder()
 {
     return seam.device_folder;
+}
+
+bool test_scales_in_window()
+{
+    return seam.scales_in_window;
 }
 
 }  // namespace skimwing

@@ -2,17 +2,28 @@
 //
 // A virtual keyboard (of an on-screen keyboard, a remote desktop, a key
 // remapper) sends a keymap whose layout has no name. SDL 2.26 looks up the
-// keys such a keyboard holds as the focus arrives by the keymap's active
-// layout, which the compositor only tells after the focus (so SDL passes
-// XKB_LAYOUT_INVALID), and libxkbcommon 1.5 wraps that "layout -1" of a
-// one-layout keymap to layout 1, one past the end of the key's layouts:
-// the game died of SIGSEGV there. The game's own definition of the lookup
-// comes before the library's, for SDL and every other caller in the game,
-// and asks the library with a layout it has: an unknown layout is the
-// first one, as it is before the compositor names another.
+// keys such a keyboard holds as the focus first arrives by the keymap's
+// active layout, which the compositor only tells after the focus (so SDL
+// passes XKB_LAYOUT_INVALID), and libxkbcommon 1.5 wraps that "layout -1"
+// of a one-layout keymap to layout 1, one past the end of the key's
+// layouts: the game died of SIGSEGV there. The game's own definition of the
+// lookup comes before the library's, for SDL and every other caller in the
+// game, and asks the library with a layout it has.
+//
+// An unknown layout is taken for the first one, as it is before the
+// compositor names another. libxkbcommon 1.8.1 mends the wrap itself and
+// counts a negative layout from the end, so that -1 is the last one: for
+// the one-layout keymaps of virtual keyboards that is the same layout; with
+// several, the first is the one a keyboard is in until the compositor says
+// otherwise.
 //
 // Linked into the game itself (an executable's definitions are the ones the
-// libraries get), on Linux only.
+// libraries get) and exported from it, on Linux only; held_key_test.sh
+// checks that the libraries' calls reach it, which they do not where SDL
+// looks the function up in libxkbcommon itself (an SDL built to load its
+// Wayland libraries at run time). It can go once every Debian release the
+// game supports has libxkbcommon 1.8.1 or later, or SDL 3 under
+// sdl2-compat, which asks only for layouts that exist (docs/reliability.md).
 #include <dlfcn.h>
 #include <xkbcommon/xkbcommon.h>
 

@@ -5,6 +5,9 @@
 // a desktop's log looks.
 #include "start_up.hpp"
 
+#include "crash_guard.hpp"
+#include "memory_shortage.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>

@@ -6,14 +6,21 @@
 // client nothing of the keyboard while it has no focus, so there nothing is
 // asked.
 //
-// Two more quirks are handled here. Without a window manager, SDL's
-// full-screen flag alone leaves the X window at its requested size (hence
-// the window is made at the screen's bounds, and refitted when the screen
-// changes). And libwayland prints a line of its own when it is asked to
-// connect where it cannot ("error: XDG_RUNTIME_DIR is invalid or not set in
-// the environment."), before any message of the game: start_sdl_video does
-// not offer SDL the Wayland driver there.
+// More quirks are handled here, as SDL starts (start_sdl_video). Without
+// a window manager, SDL's full-screen flag alone leaves the X window at its
+// requested size (hence the window is made at the screen's bounds, and
+// refitted when the screen changes). libwayland prints a line of its own
+// when it is asked to connect where it cannot ("error: XDG_RUNTIME_DIR is
+// invalid or not set in the environment."), before any message of the
+// game: SDL is not offered the Wayland driver there. A lost X server ends
+// the game in its own words, and a crash inside SDL's start too. And what
+// SDL and Mesa would otherwise read or decide later is settled before the
+// window opens: the key text converter, the rasteriser's threads.
 #include "window_system.hpp"
+
+#include "crash_guard.hpp"
+#include "renderer_choice.hpp"
+#include "video_driver.hpp"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -81,13 +88,47 @@ bool wayland_reachable()
 // Xlib ends the process when its connection breaks, with a line of its own
 // ("XIO: fatal IO error 11 (Resource temporarily unavailable) on X server
 // ..."); the game says it in its own words, as on Wayland, and ends with
-// Xlib's status. Set before SDL connects: the renderer probe, forked
-// earlier, keeps Xlib's.
+// Xlib's status. The X server also closes a connection at another
+// program's request (a window manager's kill, xkill: XKillClient), and
+// then still takes new ones. Set before SDL connects: the renderer probe,
+// forked earlier, keeps Xlib's.
 int lost_x_server(Display* display)
 {
-    std::fprintf(stderr, "skimwing: lost the connection to the X server on DISPLAY=%s\n",
-                 DisplayString(display));
+    const char* name = DisplayString(display);
+    if (Display* again = XOpenDisplay(name)) {
+        XCloseDisplay(again);
+        std::fprintf(stderr,
+                     "skimwing: the X server on DISPLAY=%s closed the game's connection: another "
+                     "program killed its window\n",
+                     name);
+    } else {
+        std::fprintf(stderr, "skimwing: lost the connection to the X server on DISPLAY=%s\n", name);
+    }
     std::exit(1);
+}
+
+// Xlib's own handler of a failed request, which prints the request and ends
+// the process.
+XErrorHandler xlib_failed_request = nullptr;
+
+// Once another program has destroyed the game's window (XDestroyWindow, as
+// xdotool windowclose does), the next request about it fails, with
+// BadWindow (a question about the window) or BadDrawable (a picture shown
+// in it), which would end the game with Xlib's report of the request. The
+// windows and pictures the game's requests name are its own, so the game
+// cannot go on, and says so in its own words, with Xlib's status; any other
+// failure stays Xlib's to report. (SDL's own handler, set as it connects,
+// puts the screen's mode back first and then calls this one; where SDL
+// expects a request to fail, it sets a handler of its own for that request.)
+int failed_request(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        std::fprintf(stderr,
+                     "skimwing: another program destroyed the game's window on DISPLAY=%s\n",
+                     DisplayString(display));
+        std::exit(1);
+    }
+    return xlib_failed_request != nullptr ? xlib_failed_request(display, error) : 0;
 }
 
 void note_answer(void* answered, wl_callback* callback, std::uint32_t)
@@ -173,9 +214,12 @@ std::uint32_t game_window_flags()
     return SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-int start_sdl_video(std::uint32_t flags)
+namespace {
+
+// What SDL would start without a video driver asked for, less Wayland
+// where libwayland could not even try to connect.
+int start_reachable_video(std::uint32_t flags)
 {
-    XSetIOErrorHandler(lost_x_server);
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr || wayland_reachable()) {
         return SDL_Init(flags);
     }
@@ -222,6 +266,59 @@ std::string missing_screen_hint()
         return " (neither WAYLAND_DISPLAY nor DISPLAY names a window system to try)";
     }
     return " (is " + tried + " running?)";
+}
+
+// On X11, SDL turns the text of every key press from Latin-1 into UTF-8
+// through the C library's iconv, which reads its Latin-1 converter from
+// disk on first use: done once here, so the game reads no file once it
+// runs. A failure only means no converter is there, which the game can do
+// without, since it reads no key text.
+void preload_key_text_converter()
+{
+    SDL_free(SDL_iconv_string("UTF-8", "ISO-8859-1", " ", 2));
+}
+
+// Not a setting of the game's: Mesa's llvmpipe rasteriser reads its raster
+// thread count (LP_NUM_THREADS) from the environment, inside
+// SDL_CreateWindow, when the window gets its OpenGL surface. It matters
+// where the video driver has no framebuffer of its own (Wayland), whose
+// window the rasteriser scales the picture onto (ScaledSurface,
+// renderer_choice.hpp). By default it starts a raster thread per
+// processor, and handing each frame's one small texture round all of them
+// costs more than scaling it; a player's own value stays (overwrite 0).
+void size_software_rasteriser()
+{
+    SDL_Rect screen;
+    if (video_driver_has_framebuffer(SDL_GetCurrentVideoDriver()) ||
+        SDL_GetDisplayBounds(0, &screen) != 0) {
+        return;
+    }
+    const std::string threads =
+        std::to_string(raster_threads_for(screen.w, screen.h, SDL_GetCPUCount()));
+    SDL_setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+
+}  // namespace
+
+bool start_sdl_video(std::uint32_t flags, std::string& error)
+{
+    XSetIOErrorHandler(lost_x_server);
+    xlib_failed_request = XSetErrorHandler(failed_request);
+    // Some versions of SDL crash on a window system they cannot use: then
+    // the player still hears which one failed.
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    begin_crash_guard("cannot open the display: SDL crashed while starting " +
+                      (driver != nullptr ? std::string("the ") + driver + " video driver"
+                                         : std::string("video")) +
+                      window_system_address());
+    const bool started =
+        start_video_with(start_reachable_video, flags, missing_screen_hint(), error);
+    end_crash_guard();
+    if (started) {
+        preload_key_text_converter();
+        size_software_rasteriser();
+    }
+    return started;
 }
 
 bool caption_shown(SDL_Window* window, const char* caption)
@@ -307,24 +404,6 @@ bool read_screen_bounds(SDL_Window* window, SDL_Rect& bounds)
 bool window_closes_with_process()
 {
     return false;
-}
-
-bool video_driver_has_framebuffer(const char* driver)
-{
-    // X11 shows a window's pixels by shared memory or plain requests.
-    // Wayland has no window framebuffer of its own: SDL makes one from a
-    // streaming texture of an accelerated renderer, the first it offers.
-    return driver != nullptr && std::strcmp(driver, "x11") == 0;
-}
-
-void preload_key_text_converter()
-{
-    // On X11, SDL turns the text of every key press from Latin-1 into UTF-8
-    // through the C library's iconv, which reads its Latin-1 converter from
-    // disk on first use: done once here, so the game reads no file once it
-    // runs. A failure only means no converter is there, which the game can
-    // do without, since it reads no key text.
-    SDL_free(SDL_iconv_string("UTF-8", "ISO-8859-1", " ", 2));
 }
 
 }  // namespace skimwing

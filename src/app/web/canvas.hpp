@@ -1,9 +1,12 @@
 // The page's canvas as the web frame driver sees it: the window SDL draws
 // into is sized to the canvas's device pixels, so the picture is sharp on
-// any screen, and the page may hold the game while nobody looks.
+// any screen, or a step or more below them while frames come late
+// (backing_size.hpp); and the page may hold the game while nobody looks.
 #pragma once
 
-#include <SDL.h>
+#include "backing_size.hpp"
+#include "clock.hpp"
+#include "screen.hpp"
 
 namespace skimwing {
 
@@ -12,25 +15,33 @@ namespace skimwing {
 // frame per million pixels on two cores (tools/web/measure.mjs), and from
 // 2.5 million on it misses frames. A larger canvas gets a window of this
 // many pixels (2000 x 1100, scale 2 of the picture), which the browser
-// stretches. A graphics processor has no such limit.
+// stretches. The canvas is the picture alone (the bars beside it are the
+// page's), so these are the picture's pixels. A graphics processor has no
+// such limit.
 inline constexpr double SOFTWARE_PIXEL_CAP = 2000.0 * 1100.0;
 
-struct DeviceSize {
-    int w = 0;
-    int h = 0;
+// The canvas's backing: the step it is at, and what judges it.
+struct CanvasBacking {
+    ResolutionSteps steps;
+    int lowest_step = 0;               // for the canvas's size, as last fitted
+    Nanoseconds last_game_frame = -1;  // -1: none since the frames (re)started
 };
 
-// A canvas of css_w x css_h CSS pixels in the device's pixels at `ratio`,
-// shrunk in proportion to no more than `pixel_cap` pixels (0: no cap).
-// Rounded to whole pixels, down where capped.
-DeviceSize device_size(double css_w, double css_h, double ratio, double pixel_cap);
-
 // Sizes `window` to the canvas's device pixels (capped for the software
-// renderer) when it is not that size. Called
-// at every animation frame: the browser says nothing to SDL when only the
-// device's scale changes, and SDL sizes the window back to CSS pixels at
-// every resize of the browser's window.
-void fit_window_to_canvas(SDL_Window* window, bool software_renderer);
+// renderer), at the backing's step below them, when it is not that size;
+// true when it changed the size (the canvas then holds no picture until the
+// next is painted). Called at every animation frame: the browser says
+// nothing to SDL when only the device's scale changes, and SDL sizes the
+// window back to CSS pixels at every resize of the browser's window.
+bool fit_window_to_canvas(SDL_Window* window, bool software_renderer, CanvasBacking& backing);
+
+// The same for the game's screen, whose next frame is then painted as any
+// other.
+bool fit_screen_to_canvas(Screen& screen, CanvasBacking& backing);
+
+// Judges a game frame that started at `now` (its animation frame's
+// timestamp) against the one before, for the backing's next step.
+void note_game_frame_start(CanvasBacking& backing, Nanoseconds now);
 
 // Whether the page holds the game: its tab is hidden or it lost the focus,
 // and no press came since (index.html keeps the flag).

@@ -22,8 +22,9 @@ EM_JS(void, take_context_news, (), {
     Module.webglContext = 0;
 });
 
-// The canvas that had WebGL, replaced by a copy of it without any context,
-// which SDL's software renderer then draws on with a 2D one.
+// The canvas, replaced by a copy of it without any context: one that had
+// WebGL can have no 2D context for SDL's software renderer, and one that
+// had a 2D context no WebGL.
 EM_JS(void, replace_canvas, (), {
     const fresh = Module.canvas.cloneNode(false);
     Module.canvas.replaceWith(fresh);
@@ -32,23 +33,9 @@ EM_JS(void, replace_canvas, (), {
 });
 // clang-format on
 
-void free_renderer(Game& game)
-{
-    free_score_lines(game.lines);
-    free_assets(game.assets);
-    if (game.screen.picture != nullptr) {
-        SDL_DestroyTexture(game.screen.picture);
-        game.screen.picture = nullptr;
-    }
-    if (game.screen.renderer != nullptr) {
-        SDL_DestroyRenderer(game.screen.renderer);
-        game.screen.renderer = nullptr;
-    }
-}
-
 bool make_renderer_anew(Game& game, bool software)
 {
-    free_renderer(game);
+    free_drawing(game);
     // The software renderer into the canvas's own 2D framebuffer, as at
     // start-up.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
@@ -66,6 +53,19 @@ bool make_renderer_anew(Game& game, bool software)
 }
 
 }  // namespace
+
+bool take_late_webgl(Game& game)
+{
+    if (game.screen.renderer == nullptr || !webgl_answered_late()) {
+        return false;
+    }
+    replace_canvas();
+    if (!make_renderer_anew(game, false)) {
+        replace_canvas();
+        make_renderer_anew(game, true);
+    }
+    return true;
+}
 
 bool hold_for_lost_context(Game& game)
 {

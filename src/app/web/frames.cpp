@@ -10,11 +10,12 @@
 // and the animation frames pace the presents: a frame presents at once.
 //
 // What only a page has is handled here, around the frame's two steps: the
-// lost WebGL context (context_loss.hpp), the canvas's size and the hold
-// while nobody looks (canvas.hpp).
+// WebGL context lost or come late (context_loss.hpp), the canvas's size
+// with its steps and the hold while nobody looks (canvas.hpp).
 #include "frames.hpp"
 
 #include "animation_frame_pacer.hpp"
+#include "animation_frames.hpp"
 #include "canvas.hpp"
 #include "context_loss.hpp"
 #include "game_frame.hpp"
@@ -34,29 +35,45 @@ namespace {
 struct FrameLoop {
     Game* game = nullptr;
     AnimationFramePacer pacer;
+    CanvasBacking backing;
     bool started = false;
+    int animation_frames = 0;
 };
 
 FrameLoop loop;
 
+// Stops the schedule: the next game frame starts a new one, and is judged
+// against none before it.
+void stop_schedule()
+{
+    loop.started = false;
+    loop.backing.last_game_frame = -1;
+}
+
 // One animation frame: at most one game frame, when the pacer lets it
-// through. Returning false ends the animation frames. The window is sized
-// to the canvas's device pixels first. While the page holds the game, no
-// game frame runs: the held picture is only painted again when the canvas
-// lost it, and the press that ends the hold starts a new schedule, its
-// game frame at once.
+// through. Returning false ends the animation frames. The renderer is
+// switched to WebGL first where the page's answer came and says it runs on
+// a graphics processor, and the window sized to the canvas. While the page
+// holds the game, no game frame runs: the held picture is only painted
+// again when the canvas lost it, and the press that ends the hold starts a
+// new schedule, its game frame at once. A canvas that is new or changed
+// size holds no picture: it gets one in this same animation frame, game
+// frame or not, so that nothing blank ever shows.
 EM_BOOL on_animation_frame(double timestamp, void*)
 {
-    note_animation_frame();
+    ++loop.animation_frames;
     Game& game = *loop.game;
     if (hold_for_lost_context(game)) {
-        loop.started = false;
+        stop_schedule();
         return EM_TRUE;
     }
-    fit_window_to_canvas(game.screen.window,
-                         game.screen.renderer_path != RendererPath::accelerated);
+    const bool switched = take_late_webgl(game);
+    if (switched) {
+        loop.backing = CanvasBacking{};
+    }
+    const bool repaint = fit_screen_to_canvas(game.screen, loop.backing) || switched;
     if (page_holds_game()) {
-        loop.started = false;
+        stop_schedule();
         if (compose_still_frame(game)) {
             present_frame(game);
         }
@@ -68,8 +85,13 @@ EM_BOOL on_animation_frame(double timestamp, void*)
         loop.started = true;
     }
     if (!game_frame_due(loop.pacer, now)) {
+        // The screen's word for a canvas new or resized is its stale bars.
+        if (repaint && compose_still_frame(game)) {
+            present_frame(game);
+        }
         return EM_TRUE;
     }
+    note_game_frame_start(loop.backing, now);
     const bool go_on = compose_frame(game);
     present_frame(game);
     note_game_frame(game, timestamp);
@@ -77,6 +99,11 @@ EM_BOOL on_animation_frame(double timestamp, void*)
 }
 
 }  // namespace
+
+int animation_frames_run()
+{
+    return loop.animation_frames;
+}
 
 void run_frames(Game& game)
 {

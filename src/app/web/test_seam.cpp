@@ -3,6 +3,7 @@
 // in the page's address.
 #include "test_seam.hpp"
 
+#include "animation_frames.hpp"
 #include "game_frame.hpp"
 #include "test_phase.hpp"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int KEPT_FRAMES = 4096;
 
 struct Record {
-    int animation_frames = 0;
     int game_frames = 0;
     std::array<double, KEPT_FRAMES> frame_times{};  // by game frame number, a ring
     TestPhase phase = TestPhase::idle;
@@ -39,16 +39,15 @@ EM_JS(int, renderer_in_address, (), {
     const asked = new URLSearchParams(location.search).get("renderer");
     return asked === "software" ? 1 : asked === "webgl" ? 2 : 0;
 });
+// 1 for &backing=full.
+EM_JS(int, full_backing_in_address, (), {
+    return new URLSearchParams(location.search).get("backing") === "full" ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
 
 void start_test_seam() {}
-
-void note_animation_frame()
-{
-    ++record.animation_frames;
-}
 
 void note_game_frame(const Game& game, double timestamp_ms)
 {
@@ -82,9 +81,20 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict)
     }
 }
 
+bool test_keeps_full_backing()
+{
+    static const bool full = full_backing_in_address() != 0;
+    return full;
+}
+
 const char* test_device_folder()
 {
     return "/dev";
+}
+
+bool test_scales_in_window()
+{
+    return false;
 }
 
 }  // namespace skimwing
@@ -95,7 +105,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int skimwing_test_animation_frames()
 {
-    return record.animation_frames;
+    return skimwing::animation_frames_run();
 }
 EMSCRIPTEN_KEEPALIVE int skimwing_test_game_frames()
 {

@@ -49,9 +49,4 @@ bool window_closes_with_process()
     return false;
 }
 
-bool video_driver_has_framebuffer(const char* driver)
-{
-    return driver != nullptr && std::strcmp(driver, "emscripten") == 0;
-}
-
 }  // namespace skimwing

@@ -66,9 +66,4 @@ bool window_closes_with_process()
     return true;
 }
 
-bool video_driver_has_framebuffer(const char* driver)
-{
-    return driver != nullptr && std::strcmp(driver, "windows") == 0;
-}
-
 }  // namespace skimwing
