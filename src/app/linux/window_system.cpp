@@ -27,17 +27,38 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <unistd.h>
 #include <wayland-client-protocol.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace skimwing {
 
 namespace {
+
+// The name of an atom the game leaves on its X server once, the first time
+// it asks it anything, "_SKIMWING_PID_NANOSECONDS": atoms last as long as the
+// server, so a server that knows it is the one the game spoke to, not
+// another that has since taken the same display number.
+char x_server_mark[64] = "";
+
+void mark_x_server(Display* display)
+{
+    if (x_server_mark[0] != '\0') {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::snprintf(x_server_mark, sizeof x_server_mark, "_SKIMWING_%ld_%lld",
+                  static_cast<long>(getpid()),
+                  static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    XInternAtom(display, x_server_mark, False);
+}
 
 // The X11 connection SDL has for the window, or nullptr on another window
 // system (Wayland, where nothing here needs asking).
@@ -50,6 +71,7 @@ Display* x11_display(SDL_Window* window, Window& xwindow)
         return nullptr;
     }
     xwindow = info.info.x11.window;
+    mark_x_server(info.info.x11.display);
     return info.info.x11.display;
 }
 
@@ -85,6 +107,38 @@ bool wayland_reachable()
            (runtime != nullptr && runtime[0] == '/');
 }
 
+// How long a server that still takes a connection is watched before the
+// game believes it stays: a second, asked every tenth of one.
+constexpr int X_SERVER_STAYS_ATTEMPTS = 11;
+constexpr std::chrono::milliseconds X_SERVER_STAYS_STEP{100};
+
+// Whether the X server the game spoke to, on display `name`, still takes
+// new connections, and goes on taking them for a while: a server that is
+// going away (Xwayland when its compositor has died) may still take one just
+// after it dropped the game's, and another server may take the display's
+// number as soon as it is free (x_server_mark tells them apart).
+bool x_server_stays(const char* name)
+{
+    if (x_server_mark[0] == '\0') {
+        return false;
+    }
+    for (int attempt = 0; attempt < X_SERVER_STAYS_ATTEMPTS; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(X_SERVER_STAYS_STEP);
+        }
+        Display* again = XOpenDisplay(name);
+        if (again == nullptr) {
+            return false;
+        }
+        const bool same = XInternAtom(again, x_server_mark, True) != None;
+        XCloseDisplay(again);
+        if (!same) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Xlib ends the process when its connection breaks, with a line of its own
 // ("XIO: fatal IO error 11 (Resource temporarily unavailable) on X server
 // ..."); the game says it in its own words, as on Wayland, and ends with
@@ -95,8 +149,7 @@ bool wayland_reachable()
 int lost_x_server(Display* display)
 {
     const char* name = DisplayString(display);
-    if (Display* again = XOpenDisplay(name)) {
-        XCloseDisplay(again);
+    if (x_server_stays(name)) {
         std::fprintf(stderr,
                      "skimwing: the X server on DISPLAY=%s closed the game's connection: another "
                      "program killed its window\n",
