@@ -4,7 +4,10 @@
 // renderer_choice.hpp). How it is asked differs by system, and so does what
 // a probe holds while it runs: only its own implementation file knows, the
 // callers hold a pointer. One implementation file per system, chosen in
-// CMakeLists.txt.
+// CMakeLists.txt. Starting, reaping and stopping are for the desktops'
+// probes, which run apart (a child process, a program of its own) and are
+// asked while SDL starts; the page's holds nothing while it asks, and does
+// nothing there, since the screen, the same on every system, calls them.
 #pragma once
 
 namespace skimwing {

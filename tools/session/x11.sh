@@ -22,11 +22,21 @@ session_backend_start() {
   [[ -n "$number" ]] || session_fail "Xvfb did not start within 30 s" || return
   export DISPLAY=":$number"
   if [[ "$kind" == x11+openbox ]]; then
-    setsid openbox --sm-disable </dev/null >/dev/null 2>&1 &
-    session_track $!
-    # openbox is ready once it has claimed the screen's window-manager selection.
+    # openbox claims the screen's window-manager selection early in its
+    # start-up, and a window mapped before that start-up is over may stay
+    # unmapped until some other event reaches openbox: the game, whose SDL
+    # waits for the map without a time limit, would hang with no window.
+    # openbox runs its --startup command once it is ready; the command finds
+    # the file to write in its environment, which openbox hands on.
+    local ready=$SESSION_WORK_DIR/openbox-ready openbox
+    # shellcheck disable=SC2016 # expanded by the command's own shell
+    SESSION_X11_OPENBOX_READY=$ready setsid openbox --sm-disable \
+      --startup 'sh -c ": >\"$SESSION_X11_OPENBOX_READY\""' </dev/null >/dev/null 2>&1 &
+    openbox=$!
+    session_track "$openbox"
     local deadline=$((SECONDS + 30))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    until [[ -e "$ready" ]]; do
+      session_alive "$openbox" || session_fail "openbox ended while it started" || return
       ((SECONDS < deadline)) || session_fail "openbox did not start within 30 s" || return
       sleep 0.05
     done
