@@ -40,7 +40,7 @@
 //   SKIMWING_CHROMIUM         the browser (default: chromium on the PATH)
 //   SKIMWING_BENCH_WEBGL_AT_ONCE=1  for page-webgl, the pretended name there
 //                             from the start, for a build that read it at
-//                             start-up (before ad4e5f0)
+//                             start-up (before 8e8bb5f)
 // It pins nothing (bench/run runs it under taskset where asked) and asserts
 // no time; it exits non-zero, saying why on its last line of standard
 // error, only when it cannot measure.

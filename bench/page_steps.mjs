@@ -14,18 +14,19 @@
 //             frame missed) in them
 //   canvas    the canvas's own pixels at the end (what the backing settled
 //             at), and sizes: how many sizes it had while measured
-//   blank     animation frames, from the start, that showed a canvas new or
-//             of a new size without drawing on it (bench/page_scripts.mjs)
+//   blank     animation frames, from the start, that put in a new canvas or
+//             resized it without drawing on it (bench/page_scripts.mjs)
 //   renderer  what the page drew with at the end
 // Settings, from the environment:
 //   SKIMWING_BENCH_RATES="4 6"  SKIMWING_BENCH_SETTLE_S=10  SKIMWING_BENCH_MEASURE_S=10
 //   SKIMWING_BENCH_SHAPES="desktop phone-upright phone-sideways tablet"
+//                        (and picture: 1000 x 550 at 1, the steps' floor)
 //   SKIMWING_BENCH_KINDS="page-software page-webgl"
 //   SKIMWING_BENCH_WEB=build-web   the web build (a copy of another commit's,
 //                                  to compare)
 //   SKIMWING_BENCH_WEBGL_AT_ONCE=1 the pretended graphics processor's name
 //                                  there from the start, for a build that
-//                                  read it at start-up (before ad4e5f0)
+//                                  read it at start-up (before 8e8bb5f)
 // It asserts no time; it exits non-zero, saying why, only when it cannot
 // measure.
 import { existsSync } from "node:fs";
@@ -39,6 +40,9 @@ const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const WEB_BUILD = resolve(repo, process.env.SKIMWING_BENCH_WEB ?? "build-web");
 const MODULES = join(WEB_BUILD, "node/node_modules");
 const SHAPES = {
+  // The picture's own size, which no step can lower: what the others can
+  // reach at best.
+  picture: { viewport: { width: 1000, height: 550 }, deviceScaleFactor: 1 },
   desktop: { viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1 },
   "phone-upright": { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   "phone-sideways": { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -65,7 +69,7 @@ const seconds = (name, fallback) => {
 };
 const RATES = words("SKIMWING_BENCH_RATES", "4 6").map(Number);
 if (RATES.some((rate) => !(rate >= 1))) cannot("SKIMWING_BENCH_RATES must be numbers of 1 or more");
-const shapes = words("SKIMWING_BENCH_SHAPES", Object.keys(SHAPES).join(" "), SHAPES);
+const shapes = words("SKIMWING_BENCH_SHAPES", "desktop phone-upright phone-sideways tablet", SHAPES);
 const kinds = words("SKIMWING_BENCH_KINDS", Object.keys(KINDS).join(" "), KINDS);
 const SETTLE_MS = seconds("SKIMWING_BENCH_SETTLE_S", 10);
 const MEASURE_MS = seconds("SKIMWING_BENCH_MEASURE_S", 10);
