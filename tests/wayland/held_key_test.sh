@@ -131,7 +131,10 @@ case "$case" in
       sed 's/^ *[0-9]*:[[:space:]]*//') || true
     echo "$lookups"
     [[ -n "$lookups" ]] || fail "no library binds xkb_keymap_key_get_syms_by_level"
-    bypassing=$(grep -v " to ${game//./\\.} \[0\]:" <<<"$lookups") || true
+    # Bound in a shared library (libxkbcommon's own), not in the program: the
+    # game's path is not the one to look for, which in a cross build is the
+    # script that runs it under the emulator.
+    bypassing=$(grep -E " to [^ ]+\.so(\.[0-9]+)* \[[0-9]+\]:" <<<"$lookups") || true
     [[ -z "$bypassing" ]] ||
       fail "these calls of the lookup pass the game's own definition by: $bypassing"
     ;;
