@@ -9,8 +9,10 @@
 // processor), it prints `KIND SIZE game key=value ...` and `KIND SIZE floor
 // ...` (docs/performance.md), every figure the median over the runs,
 // interleaved game, floor, game, ...:
-//   start_ms  from the start of the navigation to the first picture drawn,
-//             in a fresh browser context, so nothing is cached
+//   start_ms  from the start of the navigation to the first picture drawn
+//             (the moment the page's script drew it, not its animation
+//             frame's timestamp, which may be long before), in a fresh
+//             browser context, so nothing is cached
 //   bytes     what came over the wire before that picture (headers too)
 //   fps, most_1s  pictures drawn a second over the measured seconds, and
 //             the most in any one second (to 0.25 ms, the wobble of the
@@ -193,7 +195,7 @@ async function oneStart(browser, program, renderer) {
     await page.goto(`${program.address}?renderer=${renderer}`, { waitUntil: "commit" });
     await firstPicture(page, program, problems);
     return await page.evaluate(() => {
-      const first = window.skimwingBench.pictures[0];
+      const first = window.skimwingBench.firstDrawn;
       const loads = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
       const bytes = loads.filter((load) => load.responseEnd <= first)
         .reduce((sum, load) => sum + load.transferSize, 0);

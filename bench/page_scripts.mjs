@@ -3,11 +3,17 @@
 
 // Put in every page before its own scripts: notes the moment of each
 // picture drawn, once per animation frame (or, outside one, once per task),
-// and what it was drawn with; and counts the animation frames that put in
-// a new canvas or resized it but drew nothing on it (blank: such a canvas
-// holds nothing).
+// and what it was drawn with; the moment the page's script first drew on a
+// canvas (firstDrawn, the page's clock then); and counts the animation
+// frames that put in a new canvas or resized it but drew nothing on it
+// (blank: such a canvas holds nothing). An animation frame's timestamp is
+// when the browser began that frame, which can be long before its
+// callbacks run: a frame begun while a long task (the program's start-up)
+// held the page's thread runs after it with the time it was begun, so the
+// first picture's timestamp says when the browser first wanted a frame, not
+// when the picture came; firstDrawn says that.
 export function countPictures() {
-  const noted = { pictures: [], renderer: "-", blank: 0 };
+  const noted = { pictures: [], renderer: "-", blank: 0, firstDrawn: null };
   window.skimwingBench = noted;
   let frame = null;
   let last = null;
@@ -39,6 +45,7 @@ export function countPictures() {
     }
     if (token === last) return;
     last = token;
+    noted.firstDrawn ??= performance.now();
     // In an animation frame, its timestamp, as the page's pacer counts.
     noted.pictures.push(frame ?? performance.now());
     noted.renderer = renderer;
