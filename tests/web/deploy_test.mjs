@@ -16,15 +16,10 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveFolder } from "../../tools/web/browser.mjs";
-import { ENGINE_NAMES, launchEngine } from "../../tools/web/engines.mjs";
+import { engineUnderTest, launchEngine } from "../../tools/web/engines.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pageFolder = resolve(process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test"));
-const modules = process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/node_modules");
-const shots = join(pageFolder, "screenshots");
-const which = process.env.SKIMWING_ENGINE ?? "chromium";
-const NAME = ENGINE_NAMES[which];
-if (!NAME) throw new Error(`SKIMWING_ENGINE=${which}: one of ${Object.keys(ENGINE_NAMES).join(", ")}`);
+const { pageFolder, modules, shots, which, name: NAME } = engineUnderTest(repo);
 const SIZE = { width: 1000, height: 550 };
 
 // The page's files, copied, for the cases to change.

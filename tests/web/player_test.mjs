@@ -18,17 +18,12 @@ import { createServer, request } from "node:http";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveFolder } from "../../tools/web/browser.mjs";
-import { ENGINE_LIMITS, ENGINE_NAMES, launchEngine } from "../../tools/web/engines.mjs";
+import { ENGINE_LIMITS, engineUnderTest, launchEngine } from "../../tools/web/engines.mjs";
 import { countPixels, decodePng, near, pixelDifference } from "./png.mjs";
 import { GAME_OVER_COLOUR, HEIGHT, PHASE, WIDTH, framesUntilTheBirdFallsOut } from "./rules.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pageFolder = resolve(process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test"));
-const modules = process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/node_modules");
-const shots = join(pageFolder, "screenshots");
-const which = process.env.SKIMWING_ENGINE ?? "chromium";
-const NAME = ENGINE_NAMES[which];
-if (!NAME) throw new Error(`SKIMWING_ENGINE=${which}: one of ${Object.keys(ENGINE_NAMES).join(", ")}`);
+const { pageFolder, modules, shots, which, name: NAME } = engineUnderTest(repo);
 const cannot = ENGINE_LIMITS[which] ?? {};
 // A case that needs a touch screen: skipped, with the reason, where the
 // engine has none to pretend.

@@ -14,7 +14,7 @@
 // What an engine cannot do is named in ENGINE_LIMITS, so that a case can
 // say it is skipped there and why.
 import { createRequire } from "node:module";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import {
   CHROMIUM_ARGS, chromiumPath, firefoxPath, firefoxPreferences, miniBrowserPath, startWebKitDriver, startWindowManager,
   startXvfb,
@@ -170,6 +170,25 @@ async function launchWebKit() {
 
 // Starts `engine` (one of ENGINES) with the drivers installed in the
 // folder `modules`; resolves to its name, `open` and `close`.
+// Where a test of the page in one engine starts, from its environment: the
+// page (SKIMWING_WEB_PAGE, else build-web/test, the test build's with its
+// hooks), the drivers (SKIMWING_NODE_MODULES, else build-web/node/node_modules),
+// the folder for its screenshots, and the engine (SKIMWING_ENGINE, else
+// chromium) with the name its output gives it.
+export function engineUnderTest(repo) {
+  const pageFolder = resolve(process.env.SKIMWING_WEB_PAGE ?? join(repo, "build-web/test"));
+  const which = process.env.SKIMWING_ENGINE ?? "chromium";
+  const name = ENGINE_NAMES[which];
+  if (!name) throw new Error(`SKIMWING_ENGINE=${which}: one of ${Object.keys(ENGINE_NAMES).join(", ")}`);
+  return {
+    pageFolder,
+    modules: process.env.SKIMWING_NODE_MODULES ?? join(repo, "build-web/node/node_modules"),
+    shots: join(pageFolder, "screenshots"),
+    which,
+    name,
+  };
+}
+
 export async function launchEngine(engine, modules) {
   const required = createRequire(join(modules, "index.js"));
   const launch = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit }[engine];
