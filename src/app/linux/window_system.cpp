@@ -29,8 +29,10 @@
 #include <poll.h>
 #include <unistd.h>
 #include <wayland-client-protocol.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,22 +118,28 @@ constexpr std::chrono::milliseconds X_SERVER_STAYS_STEP{100};
 // new connections, and goes on taking them for a while: a server that is
 // going away (Xwayland when its compositor has died) may still take one just
 // after it dropped the game's, and another server may take the display's
-// number as soon as it is free (x_server_mark tells them apart).
+// number as soon as it is free (x_server_mark tells them apart). Asked over
+// XCB, which says nothing of its own: Xlib prints a refusing server's reason
+// ("Authorization required, ...") on the standard error.
 bool x_server_stays(const char* name)
 {
     if (x_server_mark[0] == '\0') {
         return false;
     }
+    const auto mark_length = static_cast<std::uint16_t>(std::strlen(x_server_mark));
     for (int attempt = 0; attempt < X_SERVER_STAYS_ATTEMPTS; ++attempt) {
         if (attempt > 0) {
             std::this_thread::sleep_for(X_SERVER_STAYS_STEP);
         }
-        Display* again = XOpenDisplay(name);
-        if (again == nullptr) {
-            return false;
+        xcb_connection_t* again = xcb_connect(name, nullptr);
+        bool same = false;
+        if (xcb_connection_has_error(again) == 0) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                again, xcb_intern_atom(again, 1, mark_length, x_server_mark), nullptr);
+            same = reply != nullptr && reply->atom != XCB_ATOM_NONE;
+            std::free(reply);
         }
-        const bool same = XInternAtom(again, x_server_mark, True) != None;
-        XCloseDisplay(again);
+        xcb_disconnect(again);
         if (!same) {
             return false;
         }
