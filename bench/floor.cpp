@@ -33,22 +33,21 @@ namespace {
     std::exit(1);
 }
 
-SDL_Texture* texture_from(SDL_Renderer* renderer, SDL_Surface* surface, const char* what)
+// A line of text, kept as the game keeps its images (texture_for_picture).
+SDL_Texture* text_line(SDL_Renderer* renderer, const Assets& assets, const char* line,
+                       SDL_Color colour)
 {
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(assets.font, line, colour);
     if (surface == nullptr) {
-        fail(what, SDL_GetError());
+        fail(line, SDL_GetError());
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    std::string reason;
+    SDL_Texture* texture = texture_for_picture(renderer, surface, assets.picture, reason);
     SDL_FreeSurface(surface);
     if (texture == nullptr) {
-        fail(what, SDL_GetError());
+        fail(line, reason.c_str());
     }
     return texture;
-}
-
-SDL_Texture* text_line(SDL_Renderer* renderer, TTF_Font* font, const char* line, SDL_Color colour)
-{
-    return texture_from(renderer, TTF_RenderUTF8_Blended(font, line, colour), line);
 }
 
 void copy(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y)
@@ -97,12 +96,13 @@ int main(int, char*[])
     }
     SDL_ShowWindow(floor.window);
 
-    if (!load_assets(floor.renderer, floor.assets, error)) {
+    if (!load_assets(floor.renderer, drawn_pixel_format(floor.window, floor.path, scaled),
+                     floor.assets, error)) {
         fail("cannot load the assets", error.c_str());
     }
-    floor.score_line = text_line(floor.renderer, floor.assets.font, "Score: 0", {0, 0, 0, 255});
+    floor.score_line = text_line(floor.renderer, floor.assets, "Score: 0", {0, 0, 0, 255});
     floor.game_over_line =
-        text_line(floor.renderer, floor.assets.font, "Game Over - Score: 0", {150, 75, 0, 255});
+        text_line(floor.renderer, floor.assets, "Game Over - Score: 0", {150, 75, 0, 255});
     run_floor_frames(floor);
     return 0;
 }

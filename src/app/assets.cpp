@@ -29,14 +29,30 @@ SDL_Surface* stretch_image(SDL_Surface* image, int w, int h, std::string& reason
     return stretched;
 }
 
-SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path, Stretch stretch,
-                          std::string& error)
+// The format an image is kept in for pixels of the `picture` format, or
+// SDL_PIXELFORMAT_UNKNOWN for SDL to choose.
+Uint32 kept_format(Uint32 picture, bool alpha)
+{
+    switch (picture) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888:
+        return alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ABGR8888:
+        return alpha ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_BGR888;
+    default:
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
+}
+
+SDL_Texture* load_texture(SDL_Renderer* renderer, Uint32 picture, const char* path,
+                          Stretch stretch, std::string& error)
 {
     Bytes bytes;
     std::string reason;
     SDL_Texture* texture = nullptr;
     if (read_file(path, bytes, reason)) {
-        texture = texture_from_png(renderer, bytes, stretch, reason);
+        texture = texture_from_png(renderer, picture, bytes, stretch, reason);
     }
     if (texture == nullptr) {
         error = cannot_load(path, reason);
@@ -46,8 +62,30 @@ SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path, Stretch stre
 
 }  // namespace
 
-SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, Stretch stretch,
-                              std::string& reason)
+SDL_Texture* texture_for_picture(SDL_Renderer* renderer, SDL_Surface* image, Uint32 picture,
+                                 std::string& reason)
+{
+    const bool alpha = image->format->Amask != 0 || SDL_HasColorKey(image) == SDL_TRUE;
+    const Uint32 kept = kept_format(picture, alpha);
+    SDL_Surface* converted = nullptr;
+    if (kept != SDL_PIXELFORMAT_UNKNOWN && kept != image->format->format) {
+        converted = SDL_ConvertSurfaceFormat(image, kept, 0);
+        if (converted == nullptr) {
+            reason = std::string("cannot convert the image: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    SDL_Texture* texture =
+        SDL_CreateTextureFromSurface(renderer, converted != nullptr ? converted : image);
+    SDL_FreeSurface(converted);
+    if (texture == nullptr) {
+        reason = std::string("cannot make a texture: ") + SDL_GetError();
+    }
+    return texture;
+}
+
+SDL_Texture* texture_from_png(SDL_Renderer* renderer, Uint32 picture, const Bytes& png,
+                              Stretch stretch, std::string& reason)
 {
     SDL_Surface* image = decode_png(png, reason);
     if (image == nullptr) {
@@ -62,26 +100,31 @@ SDL_Texture* texture_from_png(SDL_Renderer* renderer, const Bytes& png, Stretch 
             return nullptr;
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    SDL_Texture* texture = texture_for_picture(renderer, image, picture, reason);
     SDL_FreeSurface(image);
-    if (texture == nullptr) {
-        reason = std::string("cannot make a texture: ") + SDL_GetError();
-    }
     return texture;
 }
 
-bool load_assets(SDL_Renderer* renderer, Assets& assets, std::string& error)
+bool load_assets(SDL_Renderer* renderer, Uint32 picture, Assets& assets, std::string& error)
 {
-    assets.background = load_texture(renderer, BACKGROUND_PATH, Stretch::none, error);
+    assets.picture = picture;
+    assets.background = load_texture(renderer, picture, BACKGROUND_PATH, Stretch::none, error);
     if (assets.background == nullptr) {
         return false;
     }
-    assets.bird = load_texture(renderer, BIRD_PATH, Stretch::to_bird_size, error);
+    int w = 0;
+    int h = 0;
+    SDL_BlendMode blending = SDL_BLENDMODE_BLEND;
+    assets.background_covers = SDL_QueryTexture(assets.background, nullptr, nullptr, &w, &h) == 0 &&
+                               SDL_GetTextureBlendMode(assets.background, &blending) == 0 &&
+                               blending == SDL_BLENDMODE_NONE && w >= WIDTH && h >= HEIGHT;
+    assets.bird = load_texture(renderer, picture, BIRD_PATH, Stretch::to_bird_size, error);
     if (assets.bird == nullptr) {
         return false;
     }
     for (std::size_t i = 0; i < PIPE_SPRITE_PATHS.size(); ++i) {
-        assets.pipe_sprites[i] = load_texture(renderer, PIPE_SPRITE_PATHS[i], Stretch::none, error);
+        assets.pipe_sprites[i] =
+            load_texture(renderer, picture, PIPE_SPRITE_PATHS[i], Stretch::none, error);
         if (assets.pipe_sprites[i] == nullptr) {
             return false;
         }

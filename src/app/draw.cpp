@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <string>
 
 namespace skimwing {
 
@@ -51,18 +52,19 @@ void free_text_line(TextLine& line)
 // Renders `words` and the score again unless the line already shows this
 // score. A line that cannot be made stays empty and is tried again next
 // frame.
-void render_line_if_changed(SDL_Renderer* screen, TTF_Font* font, TextLine& line, const char* words,
-                            int score, SDL_Color colour)
+void render_line_if_changed(SDL_Renderer* screen, const Assets& assets, TextLine& line,
+                            const char* words, int score, SDL_Color colour)
 {
     if (line.texture != nullptr && line.score == score) {
         return;
     }
     char text[64];
     std::snprintf(text, sizeof text, "%s%d", words, score);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, colour);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(assets.font, text, colour);
     SDL_Texture* texture = nullptr;
+    std::string reason;
     if (surface != nullptr) {
-        texture = SDL_CreateTextureFromSurface(screen, surface);
+        texture = texture_for_picture(screen, surface, assets.picture, reason);
     }
     free_text_line(line);
     if (texture != nullptr) {
@@ -85,11 +87,15 @@ void draw_scene(SDL_Renderer* screen, const GameState& state, const Assets& asse
                 ScoreLines& lines, bool outline_hitboxes)
 {
     // The picture's own white, over all of it (the bars beside it are the
-    // screen's: paint_bars).
+    // screen's: paint_bars), unless a background without transparency
+    // covers it all anyway: on the software renderer, painting it costs as
+    // much as copying the background.
     SDL_SetRenderDrawBlendMode(screen, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(screen, WHITE.r, WHITE.g, WHITE.b, 255);
-    const SDL_Rect picture{0, 0, WIDTH, HEIGHT};
-    SDL_RenderFillRect(screen, &picture);
+    if (!assets.background_covers) {
+        SDL_SetRenderDrawColor(screen, WHITE.r, WHITE.g, WHITE.b, 255);
+        const SDL_Rect picture{0, 0, WIDTH, HEIGHT};
+        SDL_RenderFillRect(screen, &picture);
+    }
 
     draw_image(screen, assets.background, 0, 0);
 
@@ -116,12 +122,12 @@ void draw_scene(SDL_Renderer* screen, const GameState& state, const Assets& asse
 
     if (state.game_over) {
         TextLine& line = lines.game_over_line;
-        render_line_if_changed(screen, assets.font, line, "Game Over - Score: ", state.score,
+        render_line_if_changed(screen, assets, line, "Game Over - Score: ", state.score,
                                GAME_OVER_COLOUR);
         draw_line(screen, line, WIDTH / 2 - line.w / 2, HEIGHT / 2 - line.h / 2);
     }
 
-    render_line_if_changed(screen, assets.font, lines.score_line, "Score: ", state.score,
+    render_line_if_changed(screen, assets, lines.score_line, "Score: ", state.score,
                            SCORE_COLOUR);
     draw_line(screen, lines.score_line, SCORE_LINE_LEFT, SCORE_LINE_TOP);
 }

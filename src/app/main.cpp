@@ -51,7 +51,7 @@ int main(int, char**)
     static Game game;
     std::string error;
     if (!open_screen(game.screen, error) ||
-        !load_assets(game.screen.renderer, game.assets, error)) {
+        !load_assets(game.screen.renderer, picture_format(game.screen), game.assets, error)) {
         report_startup_error(naming_any_shortage(error));
         shut_down(game);
         return 1;

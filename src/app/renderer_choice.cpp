@@ -72,6 +72,21 @@ SDL_Renderer* software_renderer(SDL_Window* window, ScaledSurface& scaled, std::
 
 }  // namespace
 
+Uint32 drawn_pixel_format(SDL_Window* window, RendererPath path, const ScaledSurface& scaled)
+{
+    if (scaled.pixels != nullptr) {
+        return scaled.pixels->format->format;
+    }
+    // The software renderer draws into this very surface: SDL makes it once
+    // for the window, and again only when the window's size changes.
+    if (path == RendererPath::software || path == RendererPath::software_fallback) {
+        if (const SDL_Surface* framebuffer = SDL_GetWindowSurface(window)) {
+            return framebuffer->format->format;
+        }
+    }
+    return SDL_GetWindowPixelFormat(window);
+}
+
 GraphicsVerdict ask_sdl_for_acceleration()
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -52,6 +52,12 @@ struct ScaledSurface {
     CompositorPicture* compositor = nullptr;
 };
 
+// The pixel format `window`'s renderer, made for `path`, draws in: the
+// software renderer's surface (the window's framebuffer, or `scaled`'s
+// picture where the window has none), or the window's own format for the
+// accelerated renderer.
+Uint32 drawn_pixel_format(SDL_Window* window, RendererPath path, const ScaledSurface& scaled);
+
 // How many raster threads a software rasteriser should use to scale the
 // picture to a screen of w x h pixels on `cpus` processors: one for each
 // started 1.5 million pixels (one leaves only a few ms to spare at 1920 x

@@ -72,7 +72,7 @@ bool make_renderer(Screen& screen, std::string& error)
     if (screen.renderer_path != RendererPath::accelerated &&
         SDL_GetRendererOutputSize(screen.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
         screen.picture =
-            make_offscreen_picture(screen.renderer, SDL_GetWindowPixelFormat(screen.window));
+            make_offscreen_picture(screen.renderer, picture_format(screen));
     }
     return true;
 }
@@ -166,7 +166,7 @@ void keep_covering_screen(Screen& screen)
         SDL_GetRendererOutputSize(screen.renderer, &out_w, &out_h) == 0 &&
         (out_w != WIDTH || out_h != HEIGHT)) {
         screen.picture =
-            make_offscreen_picture(screen.renderer, SDL_GetWindowPixelFormat(screen.window));
+            make_offscreen_picture(screen.renderer, picture_format(screen));
     }
 }
 
@@ -182,6 +182,11 @@ bool check_caption(const Screen& screen, std::string& error)
 }
 
 }  // namespace
+
+Uint32 picture_format(const Screen& screen)
+{
+    return drawn_pixel_format(screen.window, screen.renderer_path, screen.scaled);
+}
 
 bool open_screen(Screen& screen, std::string& error)
 {

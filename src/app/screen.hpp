@@ -46,8 +46,12 @@ inline constexpr const char* CAPTION = "Skimwing";
 // once, before anything else of SDL.
 bool open_screen(Screen& screen, std::string& error);
 
+// The pixel format the screen's renderer draws in (drawn_pixel_format): what
+// the images are kept in (load_assets) and the offscreen picture is made in.
+Uint32 picture_format(const Screen& screen);
+
 // Makes a WIDTH x HEIGHT picture in the given pixel format (the screen's,
-// so scaling it is a plain stretch) and points `screen` at it, so that
+// picture_format, so scaling it is a plain stretch) and points `screen` at it, so that
 // draw_frame paints into it. Returns nullptr when that cannot be done;
 // every image is then scaled as it is drawn, which is only slower.
 SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format);

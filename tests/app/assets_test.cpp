@@ -90,7 +90,7 @@ class LoadAssets : public ::testing::Test {
 TEST_F(LoadAssets, LoadsTheFiveImagesInTheirPlacesAndTheFont)
 {
     std::string error;
-    ASSERT_TRUE(load_assets(renderer, assets, error)) << error;
+    ASSERT_TRUE(load_assets(renderer, SDL_PIXELFORMAT_ARGB8888, assets, error)) << error;
     int w = 0;
     int h = 0;
     SDL_QueryTexture(assets.background, nullptr, nullptr, &w, &h);
@@ -109,7 +109,7 @@ TEST_F(LoadAssets, LoadsTheFiveImagesInTheirPlacesAndTheFont)
 TEST_F(LoadAssets, StretchesTheBirdOnceWithoutSmoothing)
 {
     std::string error;
-    ASSERT_TRUE(load_assets(renderer, assets, error)) << error;
+    ASSERT_TRUE(load_assets(renderer, SDL_PIXELFORMAT_ARGB8888, assets, error)) << error;
     int w = 0;
     int h = 0;
     SDL_QueryTexture(assets.bird, nullptr, nullptr, &w, &h);
@@ -128,7 +128,7 @@ TEST_F(LoadAssets, NamesTheFirstFileThatFailsAndKeepsWhatItLoaded)
 {
     std::filesystem::remove(BIRD_PATH);
     std::string error;
-    EXPECT_FALSE(load_assets(renderer, assets, error));
+    EXPECT_FALSE(load_assets(renderer, SDL_PIXELFORMAT_ARGB8888, assets, error));
     EXPECT_EQ(error, "cannot load \"assets/bird.png\": No such file or directory");
     EXPECT_NE(assets.background, nullptr);  // for free_assets to release
     EXPECT_EQ(assets.bird, nullptr);
@@ -172,7 +172,7 @@ TEST_F(LoadAssets, RefusesEveryBrokenFileNamingItAndTheReason)
         std::filesystem::copy(folder.path / "assets", kept);
         std::string error;
         ASSERT_TRUE(testing::break_file(c.path, c.how, error)) << error;
-        EXPECT_FALSE(load_assets(renderer, assets, error));
+        EXPECT_FALSE(load_assets(renderer, SDL_PIXELFORMAT_ARGB8888, assets, error));
         const std::string file = c.path == "assets" ? BACKGROUND_PATH : c.path;
         const std::string expected = "cannot load \"" + file + "\": ";
         EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
@@ -182,7 +182,7 @@ TEST_F(LoadAssets, RefusesEveryBrokenFileNamingItAndTheReason)
         std::filesystem::rename(kept, folder.path / "assets");
     }
     std::string error;
-    EXPECT_TRUE(load_assets(renderer, assets, error)) << "once mended: " << error;
+    EXPECT_TRUE(load_assets(renderer, SDL_PIXELFORMAT_ARGB8888, assets, error)) << "once mended: " << error;
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ struct OnWindow {
     OnWindow()
     {
         if (open_screen(game.screen, error)) {
-            load_assets(game.screen.renderer, game.assets, error);
+            load_assets(game.screen.renderer, picture_format(game.screen), game.assets, error);
         }
     }
     ~OnWindow()

@@ -118,7 +118,7 @@ struct Offscreen {
             error = "cannot enter " + std::string(folder) + ": " + failed.message();
             return;
         }
-        load_assets(renderer(), game.assets, error);
+        load_assets(renderer(), surface->format->format, game.assets, error);
         std::filesystem::current_path(previous, failed);
     }
 };

@@ -49,7 +49,7 @@ bool make_renderer_anew(Game& game, bool software)
     game.screen.bars_stale = true;
     std::string error;
     return SDL_RenderSetLogicalSize(renderer, WIDTH, HEIGHT) == 0 &&
-           load_assets(renderer, game.assets, error);
+           load_assets(renderer, picture_format(game.screen), game.assets, error);
 }
 
 }  // namespace
