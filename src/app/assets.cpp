@@ -45,8 +45,8 @@ Uint32 kept_format(Uint32 picture, bool alpha)
     }
 }
 
-SDL_Texture* load_texture(SDL_Renderer* renderer, Uint32 picture, const char* path,
-                          Stretch stretch, std::string& error)
+SDL_Texture* load_texture(SDL_Renderer* renderer, Uint32 picture, const char* path, Stretch stretch,
+                          std::string& error)
 {
     Bytes bytes;
     std::string reason;

@@ -15,10 +15,10 @@ struct Assets {
     bool ttf_started = false;  // the text renderer, started for the font
     SDL_Texture* background = nullptr;
     bool background_covers = false;  // opaque and the picture's size: nothing under it shows
-    SDL_Texture* bird = nullptr;                 // already stretched to BIRD_SIZE x BIRD_SIZE
+    SDL_Texture* bird = nullptr;     // already stretched to BIRD_SIZE x BIRD_SIZE
     std::array<SDL_Texture*, 3> pipe_sprites{};  // indexed by Pipe::type
     TTF_Font* font = nullptr;
-    Bytes font_data;  // the font reads its glyphs from here
+    Bytes font_data;                           // the font reads its glyphs from here
     Uint32 picture = SDL_PIXELFORMAT_UNKNOWN;  // the pixels all of it is drawn into
 };
 

@@ -127,8 +127,7 @@ void draw_scene(SDL_Renderer* screen, const GameState& state, const Assets& asse
         draw_line(screen, line, WIDTH / 2 - line.w / 2, HEIGHT / 2 - line.h / 2);
     }
 
-    render_line_if_changed(screen, assets, lines.score_line, "Score: ", state.score,
-                           SCORE_COLOUR);
+    render_line_if_changed(screen, assets, lines.score_line, "Score: ", state.score, SCORE_COLOUR);
     draw_line(screen, lines.score_line, SCORE_LINE_LEFT, SCORE_LINE_TOP);
 }
 

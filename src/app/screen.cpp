@@ -71,8 +71,7 @@ bool make_renderer(Screen& screen, std::string& error)
     int h = 0;
     if (screen.renderer_path != RendererPath::accelerated &&
         SDL_GetRendererOutputSize(screen.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
-        screen.picture =
-            make_offscreen_picture(screen.renderer, picture_format(screen));
+        screen.picture = make_offscreen_picture(screen.renderer, picture_format(screen));
     }
     return true;
 }
@@ -165,8 +164,7 @@ void keep_covering_screen(Screen& screen)
     if (screen.picture == nullptr && screen.renderer_path != RendererPath::accelerated &&
         SDL_GetRendererOutputSize(screen.renderer, &out_w, &out_h) == 0 &&
         (out_w != WIDTH || out_h != HEIGHT)) {
-        screen.picture =
-            make_offscreen_picture(screen.renderer, picture_format(screen));
+        screen.picture = make_offscreen_picture(screen.renderer, picture_format(screen));
     }
 }
 

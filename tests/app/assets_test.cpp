@@ -182,7 +182,8 @@ TEST_F(LoadAssets, RefusesEveryBrokenFileNamingItAndTheReason)
         std::filesystem::rename(kept, folder.path / "assets");
     }
     std::string error;
-    EXPECT_TRUE(load_assets(renderer, SDL_PIXELFORMAT_ARGB8888, assets, error)) << "once mended: " << error;
+    EXPECT_TRUE(load_assets(renderer, SDL_PIXELFORMAT_ARGB8888, assets, error))
+        << "once mended: " << error;
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ SDL_Renderer* screen = nullptr;
 void load(const skimwing::Bytes& png, skimwing::Stretch stretch)
 {
     std::string reason;
-    SDL_Texture* texture = skimwing::texture_from_png(screen, SDL_PIXELFORMAT_ARGB8888, png, stretch, reason);
+    SDL_Texture* texture =
+        skimwing::texture_from_png(screen, SDL_PIXELFORMAT_ARGB8888, png, stretch, reason);
     if (texture == nullptr) {
         if (reason.empty()) {
             std::fprintf(stderr, "the image was refused without a reason\n");
