@@ -213,10 +213,40 @@ SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format)
     return picture;
 }
 
+namespace {
+
+// Whether the picture, laid out by the logical size, covers the whole
+// output of a software renderer (SDL gives the viewport in the picture's
+// units). A graphics processor is left its clear: it costs little there,
+// and a tiled one (a phone's) would otherwise load the last frame's pixels.
+bool software_picture_covers_output(SDL_Renderer* screen)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(screen, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return false;
+    }
+    int out_w = 0;
+    int out_h = 0;
+    SDL_Rect view{};
+    float scale_x = 1;
+    float scale_y = 1;
+    if (SDL_GetRendererOutputSize(screen, &out_w, &out_h) != 0) {
+        return false;
+    }
+    SDL_RenderGetViewport(screen, &view);
+    SDL_RenderGetScale(screen, &scale_x, &scale_y);
+    return view.x <= 0 && view.y <= 0 && static_cast<float>(view.w) * scale_x >= out_w - 0.5F &&
+           static_cast<float>(view.h) * scale_y >= out_h - 0.5F;
+}
+
+}  // namespace
+
 void paint_bars(SDL_Renderer* screen)
 {
-    SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
-    SDL_RenderClear(screen);
+    if (!software_picture_covers_output(screen)) {
+        SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
+        SDL_RenderClear(screen);
+    }
 }
 
 void lay_picture(SDL_Renderer* screen, SDL_Texture* picture, bool bars)

@@ -57,7 +57,10 @@ Uint32 picture_format(const Screen& screen);
 SDL_Texture* make_offscreen_picture(SDL_Renderer* screen, Uint32 format);
 
 // Paints the whole screen black: under a picture painted straight into it,
-// these are the bars beside it. Cannot fail.
+// these are the bars beside it. Where the software renderer's picture
+// covers all of it (the page's canvas is of the picture's shape), there
+// are none, and nothing is painted: that would be a whole screen's pixels.
+// Cannot fail.
 void paint_bars(SDL_Renderer* screen);
 
 // Lays the frame draw_frame has just painted on the screen's buffer, when
