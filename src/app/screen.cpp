@@ -49,6 +49,20 @@ bool open_window(Screen& screen, std::string& error)
     return true;
 }
 
+// On the software renderer a screen of another size than the picture is
+// served by painting the picture offscreen and scaling it once per frame:
+// scaling every image as it is drawn costs nearly twice as much at 1920 x
+// 1080. Once painted apart, it stays so.
+void paint_apart_where_scaled(Screen& screen)
+{
+    int w = 0;
+    int h = 0;
+    if (screen.picture == nullptr && screen.renderer_path != RendererPath::accelerated &&
+        SDL_GetRendererOutputSize(screen.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
+        screen.picture = make_offscreen_picture(screen.renderer, picture_format(screen));
+    }
+}
+
 // The renderer the probe pointed to, laid out on the game's picture.
 bool make_renderer(Screen& screen, std::string& error)
 {
@@ -64,15 +78,7 @@ bool make_renderer(Screen& screen, std::string& error)
         error = std::string("cannot scale the picture to the screen: ") + SDL_GetError();
         return false;
     }
-    // On the software renderer a screen of another size is served by painting
-    // the picture offscreen and scaling it once per frame: scaling every
-    // image as it is drawn costs nearly twice as much at 1920 x 1080.
-    int w = 0;
-    int h = 0;
-    if (screen.renderer_path != RendererPath::accelerated &&
-        SDL_GetRendererOutputSize(screen.renderer, &w, &h) == 0 && (w != WIDTH || h != HEIGHT)) {
-        screen.picture = make_offscreen_picture(screen.renderer, picture_format(screen));
-    }
+    paint_apart_where_scaled(screen);
     return true;
 }
 
@@ -158,14 +164,8 @@ void keep_covering_screen(Screen& screen)
         }
     }
     // A picture painted straight into a screen of its own size is scaled
-    // image by image once the screen is of another size: paint it apart.
-    int out_w = 0;
-    int out_h = 0;
-    if (screen.picture == nullptr && screen.renderer_path != RendererPath::accelerated &&
-        SDL_GetRendererOutputSize(screen.renderer, &out_w, &out_h) == 0 &&
-        (out_w != WIDTH || out_h != HEIGHT)) {
-        screen.picture = make_offscreen_picture(screen.renderer, picture_format(screen));
-    }
+    // image by image once the screen is of another size.
+    paint_apart_where_scaled(screen);
 }
 
 // SDL sets the caption without saying whether it could, on the window the

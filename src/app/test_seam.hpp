@@ -45,7 +45,8 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict);
 
 // Whether the test keeps the page's canvas at the device's pixels, whatever
 // the frames' lateness: its checks of sizes and sharpness would otherwise
-// depend on the machine's load.
+// depend on the machine's load. The page's alone (only a canvas has a
+// backing): the desktops' seam has none.
 bool test_keeps_full_backing();
 
 // Where the device nodes are: /dev unless the test names another folder.

@@ -122,11 +122,6 @@ bool test_asks_for_renderer(GraphicsVerdict& verdict)
     return seam.renderer_given;
 }
 
-bool test_keeps_full_backing()
-{
-    return false;
-}
-
 const char* test_device_folder()
 {
     return seam.device_folder;
